@@ -26,7 +26,7 @@ std::string onceKey(std::string_view kind, std::string_view store, std::string_v
 
 void noteWrongType(std::string_view store, std::string_view key, Type wanted, Type held) {
     std::string text = "KvStore ";
-    text.append(store).append(": \"").append(key).append("\" holds a ").append(typeName(held));
+    text.append(store).append(": \"").append(key).append("\" holds ").append(typeName(held));
     text.append(", read as ").append(typeName(wanted)).append("; using the default");
     Log::once(onceKey("type", store, key), text);
 }

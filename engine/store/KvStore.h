@@ -11,14 +11,23 @@ class KvStore {
 public:
     virtual ~KvStore() = default;
 
+    /// The int under key, or def when it is absent, of another type or damaged.
     virtual int getInt(std::string_view key, int def = 0) = 0;
+    /// The float under key bit for bit (-0, infinities and NaN too), or def as for getInt.
     virtual float getFloat(std::string_view key, float def = 0.f) = 0;
+    /// The string under key byte for byte, or def as for getInt.
     virtual std::string getString(std::string_view key, std::string_view def = {}) = 0;
+    /// Replaces any value under key; stored before it returns.
     virtual void setInt(std::string_view key, int value) = 0;
+    /// Replaces any value under key; stored before it returns.
     virtual void setFloat(std::string_view key, float value) = 0;
+    /// Replaces any value under key; stored before it returns.
     virtual void setString(std::string_view key, std::string_view value) = 0;
+    /// True when key holds a value of any type, even a damaged one.
     virtual bool has(std::string_view key) = 0;
+    /// Removes key; nothing happens when it is absent.
     virtual void erase(std::string_view key) = 0;
+    /// Removes every key.
     virtual void eraseAll() = 0;
 };
 

@@ -197,9 +197,9 @@ TEST_P(KvBackendTest, WrongTypeGivesDefaultAndNotesOnce) {
     EXPECT_EQ(kv_->getString("wt.string"), "7");
 
     int notes = 0;
-    for (const auto& l : Log::lines()) notes += l.find("\"wt.int\" holds a int") != std::string::npos;
+    for (const auto& l : Log::lines()) notes += l.find("\"wt.int\" holds int") != std::string::npos;
     EXPECT_EQ(notes, 1) << "one note per key however often it is read";
-    EXPECT_TRUE(Log::contains("\"wt.string\" holds a string, read as int"));
+    EXPECT_TRUE(Log::contains("\"wt.string\" holds string, read as int"));
 }
 
 TEST_P(KvBackendTest, EraseAndEraseAll) {
