@@ -7,6 +7,10 @@ add_library(city_policy INTERFACE)
 target_compile_options(city_policy INTERFACE -Wall -Wextra -Wpedantic -Werror
   -Wno-missing-field-initializers)
 target_include_directories(city_policy INTERFACE ${PROJECT_SOURCE_DIR})
+# GCC 12 reports false restrict/overflow warnings inside libstdc++'s string code at -O2 and above.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(city_policy INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
+endif()
 if(CITY_SANITIZE)
   target_compile_options(city_policy INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
