@@ -22,8 +22,8 @@ const std::vector<FlagSpec>& flagTable() {
     static const std::vector<FlagSpec> t = {
         {"--headless", nullptr, "no window, no sound, logic only", true},
         {"--frames", "N", "run N frames, then quit", true},
-        {"--screenshot", "FILE", "render offscreen and write the last frame as a PNG", false},
-        {"--script", "FILE", "scripted touches and keys, one frame-stamped event per line", false},
+        {"--screenshot", "FILE", "render offscreen and write the last frame as a PNG", true},
+        {"--script", "FILE", "scripted touches and keys, one frame-stamped event per line", true},
         {"--screen", "WxH", "screen size in pixels (default 800x480)", true},
         {"--small-phone", nullptr, "480x320, 160 dpi, 400 MB: the small-phone settings", true},
         {"--no-host", nullptr, "run with no host activity; every bridge call returns its default", false},

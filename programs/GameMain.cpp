@@ -1,6 +1,9 @@
 #include "programs/GameMain.h"
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,11 +11,38 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KvStore.h"
 #include "programs/AppFlags.h"
+#include "programs/DemoScene.h"
 
 namespace city {
+namespace {
+
+// Windowed frames: real deltas from the monotonic clock, and a limiter that sleeps to the next boundary of
+// the target rate (vsync stays off).
+void runWindowed(eng::Engine& engine, int frames) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    for (int n = 0; !engine.finished(); ++n) {
+        if (frames >= 0 && n >= frames) break;
+        auto now = Clock::now();
+        engine.runFrame(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (int fps = engine.targetFrameRate(); fps > 0) {
+            const double period = 1.0 / fps;
+            double t = std::chrono::duration<double>(Clock::now() - start).count();
+            double next = (std::floor(t / period) + 1.0) * period;
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(next)));
+        }
+    }
+}
+
+}  // namespace
 
 int gameMain(int argc, const char* const* argv) {
     std::string error;
@@ -27,6 +57,13 @@ int gameMain(int argc, const char* const* argv) {
         return 0;
     }
 
+    // Scripted input is read before anything is opened, so a bad script costs nothing.
+    eng::InputFeed script;
+    if (!o.script.empty() && !script.load(o.script, error)) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 2;
+    }
+
     std::string dataDir = o.dataDir.empty() ? eng::defaultDataDir() : o.dataDir;
     if (!eng::ensureDir(dataDir)) {
         std::fprintf(stderr, "game: cannot create the data folder %s\n", dataDir.c_str());
@@ -39,18 +76,21 @@ int gameMain(int argc, const char* const* argv) {
         return 1;
     }
 
-    bool headless = o.headless;
-    if (!headless) {
-        eng::Log::warn("the game window is not built yet; running headless");
-        headless = true;
-    }
+    // A screenshot run draws offscreen with fixed frame times and scripted input, so it repeats exactly.
+    const bool shot = !o.screenshot.empty();
+    const bool headless = o.headless || shot;
+    const bool windowed = !o.headless && !shot;
 
     eng::EngineConfig cfg;
     cfg.headless = headless;
     cfg.screenW = o.screenW;
     cfg.screenH = o.screenH;
+    // The device's own figures count only in a window; headless runs keep fixed ones so they repeat anywhere.
     if (o.dpi > 0) cfg.dpi = o.dpi;
-    if (o.memoryMB > 0) cfg.systemMemoryMB = o.memoryMB;
+    if (o.memoryMB > 0)
+        cfg.systemMemoryMB = o.memoryMB;
+    else if (windowed && SDL_GetSystemRAM() > 0)
+        cfg.systemMemoryMB = SDL_GetSystemRAM();
     cfg.platform = o.asPhone ? eng::Platform::Phone : eng::Platform::Desktop;
     cfg.dataDir = dataDir;
     cfg.store = store.get();
@@ -64,13 +104,61 @@ int gameMain(int argc, const char* const* argv) {
     }
     eng::Log::setEchoDebug(false);
 
+    eng::RenderConfig rc;
+    rc.kind = windowed ? eng::RenderConfig::Kind::Window
+                       : shot ? eng::RenderConfig::Kind::Offscreen : eng::RenderConfig::Kind::Null;
+    rc.w = o.screenW;
+    rc.h = o.screenH;
+    rc.title = "City";
+    auto renderer = eng::Renderer::create(rc, error);
+    if (!renderer) {
+        std::fprintf(stderr, "game: %s%s\n", error.c_str(),
+                     windowed ? " (no display? --headless runs without one, --screenshot draws offscreen)" : "");
+        return 1;
+    }
+
+    float ddpi = 0.f;
+    if (windowed && o.dpi <= 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f) cfg.dpi = ddpi;
+
     auto engine = std::make_unique<eng::Engine>(cfg);
     engine->setTargetFrameRate(60);
-    if (o.frames >= 0) {
-        engine->runFrames(o.frames);
+    auto* input = engine->addModule(std::make_unique<eng::Input>());
+    if (!o.script.empty() || headless) input->setScript(std::move(script));
+    if (windowed) {
+        input->setDevice(eng::makeSdlInputDevice());
+        eng::Engine* e = engine.get();
+        input->onAppEvent = [e](eng::AppEvent a) {
+            switch (a) {
+            case eng::AppEvent::Quit: e->quit(); break;
+            case eng::AppEvent::Pause: e->simulatePause(true); break;
+            case eng::AppEvent::Resume: e->simulatePause(false); break;
+            case eng::AppEvent::FocusLost: e->simulateFocus(false); break;
+            case eng::AppEvent::FocusGained: e->simulateFocus(true); break;
+            }
+        };
+    }
+    auto* render = engine->addModule(std::move(renderer));
+
+    // Until scenes load from files, the window shows a small test arrangement.
+    if (engine->world().nodeCount() == 0) buildDemoScene(*engine);
+
+    int frames = o.frames;
+    if (shot && frames < 0) frames = 60;
+    if (windowed) {
+        runWindowed(*engine, frames);
+    } else if (frames >= 0) {
+        engine->runFrames(frames);
     } else {
         // Runs until something asks to quit.
         while (!engine->finished()) engine->runFrame(cfg.frameTime);
+    }
+    int code = 0;
+    if (shot) {
+        eng::Image img = render->capture();
+        if (!img.writePng(o.screenshot, error)) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            code = 1;
+        }
     }
     if (!engine->finished()) {
         engine->quit();
@@ -78,7 +166,7 @@ int gameMain(int argc, const char* const* argv) {
     }
     engine.reset();
     store.reset();
-    return 0;
+    return code;
 }
 
 }  // namespace city

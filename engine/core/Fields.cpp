@@ -193,7 +193,7 @@ Json fieldsFromJson(const ClassInfo& info, void* obj, const Json& j, FieldContex
             }
         std::string p = path.empty() ? it.key() : path + "." + it.key();
         if (!match) {
-            ctx.warn(p, "unknown field (kept as it is)");
+            ctx.unknown(p, "unknown field (kept as it is)");
             unknown[it.key()] = it.value();
             continue;
         }

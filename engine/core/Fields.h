@@ -2,6 +2,8 @@
 // ready: field types for reflection — how each kind of authored field is written to and read from scene and
 // template files (nlohmann ordered JSON), copied when a node is spawned, and walked by path in the edit host.
 #include <array>
+#include <bit>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -41,6 +43,39 @@ public:
     virtual Object* loadAsset(const std::string& key, const std::string& path, std::type_index type) = 0;
     /// Reports a problem with the field at path (the value keeps its default).
     virtual void warn(const std::string& path, const std::string& message) = 0;
+    /// Reports a field this program does not know; its value is kept and written back.
+    virtual void unknown(const std::string& path, const std::string& message) { warn(path, message); }
+    /// Fields of a nested record at path that this program does not know, for the caller to keep.
+    virtual void keepUnknown(const std::string& path, Json fields) {
+        (void)path;
+        (void)fields;
+    }
+    /// Offers a long list of 32-bit numbers ("f32" or "i32") to the file's binary side file. Returns the
+    /// reference to write in its place ({"blob": type, "at": offset, "count": n}), or null to write it inline.
+    virtual Json putBlob(const char* type, const void* data, size_t count) {
+        (void)type;
+        (void)data;
+        (void)count;
+        return nullptr;
+    }
+    /// The numbers a blob reference names, or null (reported) when the side file lacks them.
+    virtual const void* getBlob(const Json& ref, const char* type, size_t& count, const std::string& path) {
+        (void)ref;
+        (void)type;
+        count = 0;
+        warn(path, "binary data is not available here");
+        return nullptr;
+    }
+    /// A reference written as a node path ("Player/Model", or "Player/Model:Class" for a component); cls is
+    /// the referenced component class (null for a node). Files (resolved within the file) and the edit-mode
+    /// host's --set accept this form; saving always writes ids.
+    virtual void deferPath(const std::string& nodePath, const ClassInfo* cls, std::function<void(Object*)> set,
+                           const std::string& path) {
+        (void)nodePath;
+        (void)cls;
+        (void)set;
+        warn(path, "expected {\"ref\": id} or null");
+    }
 };
 
 /// Maps source objects to their copies while spawning; objects outside the copied tree map to themselves.
@@ -264,6 +299,12 @@ public:
         auto* ref = static_cast<Ref<T>*>(v);
         *ref = nullptr;
         if (j.is_null()) return;
+        if (j.is_string()) {
+            const ClassInfo* cls = nullptr;
+            if constexpr (!std::is_same_v<T, Node>) cls = &T::staticInfo();
+            ctx.deferPath(j.get<std::string>(), cls, [ref](Object* o) { *ref = Ref<T>(dynamic_cast<T*>(o)); }, path);
+            return;
+        }
         if (!j.is_object() || !j.contains("ref") || !j["ref"].is_number_integer()) {
             ctx.warn(path, "expected {\"ref\": id} or null");
             return;
@@ -340,11 +381,17 @@ public:
     const ClassInfo* record() const override { return &recordInfoOf<R>(); }
     Json toJson(const void* v, FieldContext& ctx) const override { return fieldsToJson(recordInfoOf<R>(), v, ctx); }
     void fromJson(void* v, const Json& j, FieldContext& ctx, const std::string& path) const override {
+        // An empty slot (null) becomes a default record, as storing a newly sized list of records does.
+        if (j.is_null()) {
+            *static_cast<R*>(v) = R{};
+            return;
+        }
         if (!j.is_object()) {
             ctx.warn(path, "expected an object");
             return;
         }
-        fieldsFromJson(recordInfoOf<R>(), v, j, ctx, path);
+        Json unknown = fieldsFromJson(recordInfoOf<R>(), v, j, ctx, path);
+        if (!unknown.empty()) ctx.keepUnknown(path, std::move(unknown));
     }
     void copy(void* d, const void* s, const Remap& remap) const override { copyFields(recordInfoOf<R>(), d, s, remap); }
 };
@@ -364,6 +411,10 @@ void* elementPtr(C& c, size_t i) {
 
 template <class T>
 class VectorCodec final : public FieldCodec {
+    // Long lists of floats and ints may live in the file's binary side file (little-endian 32-bit values).
+    static constexpr const char* kBlobType = std::is_same_v<T, float> ? "f32" : std::is_same_v<T, int> ? "i32" : nullptr;
+    static_assert(std::endian::native == std::endian::little, "binary side files are little-endian");
+
 public:
     FieldKind kind() const override { return FieldKind::List; }
     std::string typeName() const override { return "list of " + codecFor<T>().typeName(); }
@@ -379,6 +430,10 @@ public:
     }
     Json toJson(const void* v, FieldContext& ctx) const override {
         const auto& vec = *static_cast<const std::vector<T>*>(v);
+        if constexpr (kBlobType != nullptr) {
+            Json b = ctx.putBlob(kBlobType, vec.data(), vec.size());
+            if (!b.is_null()) return b;
+        }
         Json a = Json::array();
         for (size_t i = 0; i < vec.size(); ++i) {
             if constexpr (std::is_same_v<T, bool>) {
@@ -392,6 +447,16 @@ public:
     }
     void fromJson(void* v, const Json& j, FieldContext& ctx, const std::string& path) const override {
         auto& vec = *static_cast<std::vector<T>*>(v);
+        if constexpr (kBlobType != nullptr) {
+            if (j.is_object() && j.contains("blob")) {
+                size_t n = 0;
+                if (const void* p = ctx.getBlob(j, kBlobType, n, path)) {
+                    vec.resize(n);
+                    if (n) std::memcpy(vec.data(), p, n * sizeof(T));
+                }
+                return;
+            }
+        }
         if (!j.is_array()) {
             ctx.warn(path, "expected a list");
             return;

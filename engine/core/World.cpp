@@ -45,6 +45,15 @@ void World::release(Node* n) {
     onActiveChanged(n);
 }
 
+void World::release(const std::vector<Node*>& nodes) {
+    std::vector<Ref<Comp>> cands;
+    for (Node* n : nodes)
+        if (n && n->suspended_) n->suspended_ = false;
+    for (Node* n : nodes)
+        if (n) recomputeActive(n, cands);
+    runBatch(cands);
+}
+
 bool World::wantsLifecycle(const Comp* c) const {
     return !editMode_ || c->classInfo().runsInEditMode();
 }

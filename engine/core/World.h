@@ -30,6 +30,8 @@ public:
     Node* createSuspended(std::string name, Node* parent = nullptr);
     /// Ends the suspension of a node made by createSuspended and runs one batch over its subtree.
     void release(Node* n);
+    /// Ends the suspension of several nodes (a scene's roots) and runs one batch over all their subtrees.
+    void release(const std::vector<Node*>& nodes);
 
     /// Destroys at the end of the frame; until then nothing about the node changes.
     void destroyLater(Node* n);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "engine/render/Image.h"
 
 #include "programs/AppFlags.h"
 #include "programs/GameMain.h"
@@ -50,6 +53,50 @@ TEST(GameProgram, HeadlessRunWithADataDirExitsZero) {
     EXPECT_EQ(gameMain(6, argv), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
     std::filesystem::remove_all(dir);
+}
+
+TEST(AppFlags, RenderingFlagsAreBuilt) {
+    for (const auto& f : flagTable()) {
+        std::string n = f.name;
+        if (n == "--screenshot" || n == "--script" || n == "--screen") {
+            EXPECT_TRUE(f.built) << n;
+        }
+    }
+}
+
+struct ProgramRun : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("city-app-run-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const char* name) const { return (dir / name).string(); }
+};
+
+TEST_F(ProgramRun, ScreenshotWritesThePictureOfTheLastFrame) {
+    std::string png = path("shot.png"), data = path("data");
+    const char* argv[] = {"game", "--screenshot", png.c_str(), "--frames", "3", "--screen", "320x200", "--data-dir", data.c_str()};
+    ASSERT_EQ(gameMain(9, argv), 0);
+    ASSERT_TRUE(std::filesystem::exists(png));
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(ProgramRun, ScriptQuitsAndBadScriptsNameTheLine) {
+    std::string good = path("good.txt"), bad = path("bad.txt"), data = path("data");
+    std::ofstream(good) << "3 key Back down\n4 key Back up\n5 quit\n";
+    std::ofstream(bad) << "3 key Back down\n4 key Banana up\n";
+    const char* run[] = {"game", "--headless", "--script", good.c_str(), "--data-dir", data.c_str()};
+    EXPECT_EQ(gameMain(6, run), 0);  // ends at the quit line, not after forever
+    const char* fail[] = {"game", "--headless", "--script", bad.c_str(), "--data-dir", data.c_str()};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(gameMain(6, fail), 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(bad + ":2: unknown key \"Banana\""), std::string::npos) << err;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -112,7 +113,7 @@ TEST(ClipGen, AdditiveClipsStartWithNoChange) {
 
 TEST(ClipGen, WritesEachClipOnceAndRoundTrips) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "clipgen_test";
+    const fs::path dir = fs::temp_directory_path() / ("clipgen_test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     std::string err;
     const int n = writeAll(dir.string(), err);

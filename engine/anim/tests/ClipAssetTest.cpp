@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/anim/ClipAsset.h"
 #include "engine/anim/tests/AnimFixture.h"
@@ -13,7 +16,7 @@ namespace eng::test {
 namespace {
 
 struct ClipAssetFixture : AnimFixture {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "clip_asset_test";
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("clip_asset_test-" + std::to_string(::getpid()));
     std::vector<std::string> oldRoots;
     void SetUp() override {
         AnimFixture::SetUp();

@@ -1,0 +1,70 @@
+#include "authoring/bake/BakeMain.h"
+
+#include <iostream>
+#include <string_view>
+
+#include "authoring/bake/RoadBake.h"
+#include "engine/core/Log.h"
+
+namespace city::bake {
+
+const std::vector<BakeRecipe>& recipes() {
+    static const std::vector<BakeRecipe> list = {
+        {"roads", "the road network of the first city, its route tables and the roads of the Trivanes scene",
+         [](const std::string& assets, const std::string& out) {
+             return RoadBake::Main(assets + "/city/first.sketch", out);
+         }},
+    };
+    return list;
+}
+
+namespace {
+void usage(std::ostream& o) {
+    o << "usage: citybake <recipe|all> [--assets DIR] [--out DIR] [--verbose]\n"
+         "  --assets DIR  the content sources (default: assets)\n"
+         "  --out DIR     the baked tree (default: baked)\n"
+         "  --verbose     echo the tools' progress lines\n"
+         "recipes, in bake order:\n";
+    for (const BakeRecipe& r : recipes()) o << "  " << r.name << "  " << r.help << "\n";
+}
+}  // namespace
+
+int bakeMain(int argc, const char* const* argv) {
+    std::string what, assets = "assets", out = "baked";
+    eng::Log::setEchoDebug(false);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--verbose") {
+            eng::Log::setEchoDebug(true);
+        } else if ((a == "--assets" || a == "--out") && i + 1 < argc) {
+            (a == "--assets" ? assets : out) = argv[++i];
+        } else if (a == "--help" || a == "-h") {
+            usage(std::cout);
+            return 0;
+        } else if (what.empty() && !a.starts_with("-")) {
+            what = a;
+        } else {
+            std::cerr << "citybake: unexpected argument " << a << "\n";
+            usage(std::cerr);
+            return 2;
+        }
+    }
+    if (what.empty()) {
+        usage(std::cerr);
+        return 2;
+    }
+    bool found = false;
+    for (const BakeRecipe& r : recipes()) {
+        if (what != "all" && what != r.name) continue;
+        found = true;
+        if (int rc = r.run(assets, out); rc != 0) return rc;
+    }
+    if (!found) {
+        std::cerr << "citybake: no recipe named " << what << "\n";
+        usage(std::cerr);
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace city::bake

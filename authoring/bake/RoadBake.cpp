@@ -1,0 +1,269 @@
+#include "authoring/bake/RoadBake.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "authoring/bake/RoadPathBuilder.h"
+#include "authoring/tools/CopyDummyPoint.h"
+#include "authoring/tools/GenerateRoadPointByDistance.h"
+#include "authoring/tools/InitMapDate.h"
+#include "authoring/tools/InitMapInfo.h"
+#include "authoring/tools/InitRoadPathInfo.h"
+#include "authoring/tools/MyEidtCrossPoint.h"
+#include "authoring/tools/NewEditPointDistance.h"
+#include "authoring/tools/newRoadEdit.h"
+#include "engine/core/Log.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneIo.h"
+#include "game/city/BlockMapDateNew.h"
+#include "game/city/LightSystemNew.h"
+#include "game/city/RoadPathInfo.h"
+#include "game/city/VirtualMapController.h"
+#include "game/city/VirtualminiMapController.h"
+#include "game/city/roadInfoListNew.h"
+
+namespace city::bake {
+
+namespace {
+namespace fs = std::filesystem;
+
+// Phase lengths of the city's light clock and the spot capacity of the locator.
+constexpr float kRedTime = 8.f, kYellowTime = 1.5f, kGreenTime = 5.f;
+constexpr int kSpotCapacity = 16;
+
+const char* kPointTemplate =
+    R"({"format":1,"kind":"template","name":"RoadPoint","nodes":[{"id":1,"name":"RoadPoint","layer":"Floor",)"
+    R"("comps":[{"id":2,"type":"RoadPointInfo"}]}]})";
+const char* kLightTemplate =
+    R"({"format":1,"kind":"template","name":"LightSystem","nodes":[{"id":1,"name":"LightSystem",)"
+    R"("comps":[{"id":2,"type":"LightSystem"}]}]})";
+
+bool writeFile(const fs::path& p, const std::string& text, std::vector<std::string>& errors) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (!eng::writeTextFile(p.string(), text)) {
+        errors.push_back(p.string() + ": cannot write the file");
+        return false;
+    }
+    return true;
+}
+
+std::string name(const RoadInfoNew* r) {
+    return r && r->node() ? r->node()->name() : "?";
+}
+}  // namespace
+
+roadInfoListNew* RoadBake::roads() const {
+    return newRoot_ ? newRoot_->find<roadInfoListNew>() : nullptr;
+}
+RoadPathInfo* RoadBake::paths() const {
+    return pathRoot_ ? pathRoot_->find<RoadPathInfo>() : nullptr;
+}
+
+bool RoadBake::Load(const std::string& sketchFile) {
+    std::string text;
+    if (!eng::readTextFile(sketchFile, text)) {
+        errors_.push_back(sketchFile + ": cannot read the road sketch");
+        return false;
+    }
+    return LoadText(text, sketchFile);
+}
+
+bool RoadBake::LoadText(const std::string& text, const std::string& fileName) {
+    sketch_ = RoadSketch();
+    return sketch_.parse(text, fileName, errors_);
+}
+
+bool RoadBake::Import(const std::string& templatesRoot) {
+    if (!writeFile(fs::path(templatesRoot) / "templates/Authoring/RoadPoint.json", kPointTemplate, errors_) ||
+        !writeFile(fs::path(templatesRoot) / "templates/Authoring/LightSystem.json", kLightTemplate, errors_))
+        return false;
+    eng::res().setRoots({templatesRoot});
+    eng::res().clearCache();
+    eng::Template* pointTmpl = eng::res().tmpl("Authoring/RoadPoint");
+    eng::Template* lightTmpl = eng::res().tmpl("Authoring/LightSystem");
+    if (!pointTmpl || !lightTmpl) {
+        errors_.push_back(templatesRoot + ": the authoring templates cannot be read back");
+        return false;
+    }
+    eng::World& w = host_.world();
+    systems_ = w.create("Systems");
+    world_ = w.create("World");
+    older_ = w.create("RoadRoot");
+    tools_ = w.create("RoadTools");
+    pathRoot_ = w.create("PathInfo");
+    newRoot_ = w.create("Roads", world_);
+    for (const SketchRoad& r : sketch_.roads) {
+        eng::Node* road = w.create(r.name, older_);
+        for (size_t k = 0; k < r.points.size(); ++k)
+            w.create(r.name + "_point" + (k + 1 < 10 ? "0" : "") + std::to_string(k + 1), road)
+                ->setPos(r.points[k]);
+        w.create(r.name, newRoot_);
+    }
+    pathRoot_->add<RoadPathInfo>();
+
+    gen_ = tools_->add<GenerateRoadPointByDistance>();
+    gen_->difDistance = sketch_.difDistance;
+    gen_->curveDistance = sketch_.curveDistance;
+    gen_->roadPointResource = pointTmpl;
+    build_ = tools_->add<InitMapDate>();
+    build_->gRoadPoint = gen_;
+    build_->linkRoadDis = sketch_.linkRoadDis;
+    info_ = tools_->add<InitMapInfo>();
+    info_->roadRoot = older_;
+    info_->initMap = build_;
+    info_->genRoadPoint = gen_;
+    info_->startX = sketch_.startX;
+    info_->startY = sketch_.startY;
+    info_->endX = sketch_.endX;
+    info_->endY = sketch_.endY;
+    groups_ = tools_->add<MyEidtCrossPoint>();
+    groups_->initMap = info_;
+    groups_->preferbLightSystem = lightTmpl;
+    marks_ = tools_->add<CopyDummyPoint>();
+    conv_ = tools_->add<newRoadEdit>();
+    conv_->rootObj = newRoot_;
+    dist_ = tools_->add<NewEditPointDistance>();
+    vertices_ = tools_->add<InitRoadPathInfo>();
+    vertices_->pathInfo = pathRoot_->find<RoadPathInfo>();
+    return true;
+}
+
+void RoadBake::frame() {
+    host_.runEditFrames(1);
+}
+
+bool RoadBake::Run() {
+    const int errorsBefore = eng::Log::errorCount();
+    // The older graph: set-up, point lists by name, generation, block registration and links.
+    info_->runFlag1 = info_->runFlag2 = info_->runFlag3 = true;
+    frame();
+    // Light groups, then the marks the conversion copies.
+    groups_->runFlag = true;
+    frame();
+    marks_->ls = groups_->cross;
+    marks_->runFlag = true;
+    frame();
+    // The conversion; its block step replaces every block record, so block content comes after it.
+    conv_->sourceDate = older_->find<BlockMapDate>();
+    conv_->runFlag1 = conv_->runFlag2 = conv_->runFlag3 = true;
+    frame();
+    dist_->roadList = roads();
+    dist_->runFlag = dist_->runFlag2 = dist_->runFlag3 = true;
+    frame();
+    vertices_->roadList = roads();
+    vertices_->runFlag = true;
+    frame();
+    if (eng::Log::errorCount() > errorsBefore) {
+        errors_.push_back(sketch_.file + ": the road tools reported errors (above)");
+        return false;
+    }
+
+    // Values no tool writes: one-way roads and sidewalk ranges.
+    roadInfoListNew* list = roads();
+    for (const auto& ref : list->roadList) {
+        RoadInfoNew* road = ref.get();
+        const SketchRoad* src = road ? sketch_.find(road->node()->name()) : nullptr;
+        if (!src) continue;
+        road->arrowRoad = src->oneway;
+        road->minSideWalkDis = src->minSideWalk;
+        road->maxSideWalkDis = src->maxSideWalk;
+        road->straitRoadFlag = !src->curved();
+    }
+    if (!RoadPathBuilder::Build(*list, *paths(), errors_)) return false;
+
+    // The scene's systems that read the roads.
+    BlockMapDateNew* grid = newRoot_->find<BlockMapDateNew>();
+    eng::World& w = host_.world();
+    eng::Node* vm = w.create("VirtualMap", systems_);
+    auto* locator = vm->add<VirtualMapController>();
+    locator->blockMap = grid;
+    locator->locateNewList.resize(kSpotCapacity);
+    vm->add<VirtualminiMapController>()->blockMap = grid;
+    auto* lights = w.create("Lights", systems_)->add<LightSystemNew>();
+    lights->redTime = kRedTime;
+    lights->yellowTime = kYellowTime;
+    lights->greenTime = kGreenTime;
+    frame();  // one store pass, as saving does
+    return true;
+}
+
+bool RoadBake::Validate() {
+    const size_t before = errors_.size();
+    roadInfoListNew* list = roads();
+    BlockMapDateNew* grid = newRoot_ ? newRoot_->find<BlockMapDateNew>() : nullptr;
+    if (!list || !grid || !paths()) {
+        errors_.push_back("the road network was not built");
+        return false;
+    }
+    for (const auto& ref : list->roadList) {
+        RoadInfoNew* road = ref.get();
+        if (!road) continue;
+        const int n = static_cast<int>(road->roadPointList.size());
+        for (int i = 0; i < n; ++i) {
+            const RoadPointNew& p = road->roadPointList[static_cast<size_t>(i)];
+            const bool end = i == 0 || i == n - 1;
+            if (p.SlotCount() != (end ? 4 : 2) || p.roadDistance.size() != p.linkPoint.size())
+                errors_.push_back("road " + name(road) + ": point " + std::to_string(i) + " has " +
+                                  std::to_string(p.SlotCount()) + " link slots");
+            BlockDateNew* b = grid->GetBlockDate(p.position);
+            bool listed = false;
+            if (b)
+                for (const auto& r : b->roadList) listed = listed || r.get() == road;
+            if (!listed)
+                errors_.push_back("road " + name(road) + ": point " + std::to_string(i) +
+                                  " lies in a block that does not list the road");
+        }
+        for (const RoadPointNew* e : {road->First(), road->Last()}) {
+            if (!e) continue;
+            bool joined = false;
+            for (int s = 1; s < e->SlotCount(); ++s) joined = joined || e->GetLinkPoint(s);
+            if (!joined)
+                errors_.push_back("road " + name(road) + ": its " + (e == road->First() ? "first" : "last") +
+                                  " end joins no other road");
+        }
+    }
+    if (LightSystem* ls = groups_ ? groups_->cross.get() : nullptr)
+        for (const LightPoint& g : ls->lightpoint)
+            if (g.CrossPoint.size() != 4 || g.dummyCrossPoint.size() != 4)
+                errors_.push_back("a light group has fewer than four entries");
+    RoadPathBuilder::Check(*list, *paths(), errors_);
+    return errors_.size() == before;
+}
+
+bool RoadBake::Write(const std::string& outDir) {
+    const fs::path out(outDir);
+    eng::WriteOptions scene;
+    scene.kind = "scene";
+    scene.name = "Trivanes";
+    eng::WriteOptions tmpl;
+    tmpl.kind = "template";
+    tmpl.name = "PathInfo";
+    eng::WriteOptions authoring;
+    authoring.kind = "scene";
+    authoring.name = "Trivanes.authoring";
+    bool ok =
+        writeFile(out / "scenes/Trivanes.json", eng::writeObjectsText({systems_, world_}, scene), errors_);
+    ok = writeFile(out / "templates/BigPhoneItem/PathInfo.json", eng::writeObjectsText({pathRoot_}, tmpl),
+                   errors_) &&
+         ok;
+    ok = writeFile(out / "authoring/Trivanes.authoring.json", host_.text(), errors_) && ok;
+    // The network as the conversion tool draws it.
+    conv_->drawFlag = true;
+    frame();
+    conv_->drawFlag = false;
+    ok = writeFile(out / "roads.svg", host_.lines().svg(), errors_) && ok;
+    return ok;
+}
+
+int RoadBake::Main(const std::string& sketchFile, const std::string& outDir) {
+    RoadBake bake;
+    const bool ok =
+        bake.Load(sketchFile) && bake.Import(outDir) && bake.Run() && bake.Validate() && bake.Write(outDir);
+    for (const std::string& e : bake.errors()) std::cerr << e << "\n";
+    if (!ok) std::cerr << "citybake roads: failed\n";
+    return ok ? 0 : 1;
+}
+
+}  // namespace city::bake

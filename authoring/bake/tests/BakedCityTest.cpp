@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "authoring/bake/RoadBake.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/math/Math.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/SceneIo.h"
+#include "game/city/BlockMapDateNew.h"
+#include "game/city/LightSystemNew.h"
+#include "game/city/RoadPathInfo.h"
+#include "game/city/VirtualMapController.h"
+#include "game/city/roadInfoListNew.h"
+
+namespace city::bake {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string dir(const char* name) {
+    return testing::TempDir() + "/" + name;
+}
+
+std::string read(const std::string& p) {
+    std::string s;
+    eng::readTextFile(p, s);
+    return s;
+}
+
+// The first city, baked once and loaded the way the game loads it.
+struct BakedCity : ::testing::Test {
+    static inline std::unique_ptr<eng::Engine> engine;
+    static inline roadInfoListNew* roads = nullptr;
+    static inline RoadPathInfo* paths = nullptr;
+    static inline VirtualMapController* locator = nullptr;
+
+    static void SetUpTestSuite() {
+        eng::Log::setEcho(false);
+        ASSERT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_a")), 0);
+        engine = std::make_unique<eng::Engine>();
+        for (const char* file : {"/scenes/Trivanes.json", "/templates/BigPhoneItem/PathInfo.json"}) {
+            std::string err;
+            auto desc = eng::parseSceneFile(dir("baked_a") + file, err);
+            ASSERT_TRUE(desc) << err;
+            eng::buildDesc(engine->world(), *desc, eng::BuildOptions{});
+        }
+        ASSERT_EQ(eng::Log::errorCount(), 0);
+        roads = roadInfoListNew::instance.get();
+        paths = RoadPathInfo::instance.get();
+        eng::Node* vm = engine->world().findNode("VirtualMap");
+        locator = vm ? vm->find<VirtualMapController>() : nullptr;
+    }
+    static void TearDownTestSuite() { engine.reset(); }
+    static std::string name(const RoadInfoNew* r) { return r->node()->name(); }
+};
+
+TEST_F(BakedCity, HasTheSketchedRoadsInIndexOrderWithTheirFlags) {
+    ASSERT_TRUE(roads && paths && locator);
+    ASSERT_EQ(roads->roadList.size(), 21u);
+    EXPECT_EQ(name(roads->RoadAt(1)), "RB2");
+    EXPECT_EQ(name(roads->RoadAt(15)), "MC");
+    EXPECT_TRUE(roads->RoadAt(15)->arrowRoad);
+    EXPECT_FALSE(roads->RoadAt(14)->arrowRoad);
+    EXPECT_FLOAT_EQ(roads->RoadAt(0)->minSideWalkDis, 8.f);
+    EXPECT_EQ(roads->RoadAt(1)->roadPointList.size(), 6u);  // 81 long: ends and side points
+    EXPECT_EQ(locator->locateNewList.size(), 16u);
+    ASSERT_TRUE(LightSystemNew::instance);
+    EXPECT_FLOAT_EQ(LightSystemNew::instance->yellowTime, 1.5f);
+}
+
+TEST_F(BakedCity, EveryRoadEndHoldsTheSlotsTheConversionDefines) {
+    int fourWay = 0, threeWay = 0, joints = 0;
+    for (const auto& ref : roads->roadList) {
+        RoadInfoNew* road = ref.get();
+        SCOPED_TRACE(name(road));
+        const int n = static_cast<int>(road->roadPointList.size());
+        for (int i = 1; i < n - 1; ++i) ASSERT_EQ(road->roadPointList[static_cast<size_t>(i)].SlotCount(), 2);
+        for (RoadPointNew* e : {road->First(), road->Last()}) {
+            ASSERT_EQ(e->SlotCount(), 4);
+            EXPECT_EQ(e->GetLinkPoint(0), e == road->First()
+                                              ? &road->roadPointList[1]
+                                              : &road->roadPointList[static_cast<size_t>(n - 2)]);
+            int filled = 0;
+            for (int s = 1; s <= 3; ++s) {
+                RoadPointNew* q = e->GetLinkPoint(s);
+                if (!q) continue;
+                ++filled;
+                EXPECT_TRUE(q->IsRoadEnd());
+                EXPECT_NE(q->roadInfo.get(), road);
+                EXPECT_LT(eng::distance(q->position, e->position), 20.f);
+                EXPECT_FLOAT_EQ(e->roadDistance[static_cast<size_t>(s)],
+                                eng::distance(q->position, e->position));
+                const eng::vec3 d = q->position - e->position;
+                if (s == 1 && e->crossFlag) {
+                    EXPECT_GT(std::fabs(eng::dot(d, e->forward)), 15.f);
+                }
+                if (s >= 2) {
+                    EXPECT_GT(std::fabs(eng::dot(d, e->right)), 5.f);
+                }
+            }
+            ASSERT_GE(filled, 1);
+            if (!e->crossFlag) {
+                ++joints;
+                EXPECT_EQ(filled, 1);
+                EXPECT_NEAR(e->roadDistance[1], 0.f, 1e-3f);  // plain joints coincide
+            } else if (e->threeCrossFlag) {
+                ++threeWay;
+                EXPECT_EQ(filled, 2);
+            } else {
+                ++fourWay;
+                EXPECT_EQ(filled, 3);
+            }
+        }
+    }
+    EXPECT_EQ(fourWay, 8);    // two four-way crossings of four ends
+    EXPECT_EQ(threeWay, 18);  // six three-way crossings of three ends
+    EXPECT_EQ(joints, 16);    // eight plain joints of two ends
+}
+
+TEST_F(BakedCity, EveryRoadPointLiesInABlockThatListsItsRoad) {
+    BlockMapDateNew* grid = BlockMapDateNew::instance.get();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->Rows(), 18);
+    EXPECT_EQ(grid->Columns(), 16);
+    for (const auto& ref : roads->roadList)
+        for (size_t k = 0; k < ref->roadPointList.size(); ++k) {
+            const RoadPointNew& p = ref->roadPointList[k];
+            const RoadPointNew& next = ref->roadPointList[k + 1 < ref->roadPointList.size() ? k + 1 : k - 1];
+            BlockDateNew* b = grid->GetBlockDate(p.position);
+            ASSERT_TRUE(b);
+            bool listed = false;
+            for (const auto& r : b->roadList) listed = listed || r.get() == ref.get();
+            EXPECT_TRUE(listed) << name(ref.get());
+            // A step from every road point toward its neighbour is found again by the locator.
+            locator->GetPlayerLocation(p.position + 0.5f * eng::safeNormal(next.position - p.position));
+            EXPECT_FALSE(locator->crossFlag) << name(ref.get()) << " " << k;
+        }
+}
+
+TEST_F(BakedCity, RouteTablesAreSymmetricAndEveryPairIsReachableThroughPot) {
+    const int n = static_cast<int>(paths->VP.size());
+    ASSERT_EQ(n, 42);
+    for (int v = 0; v < n; ++v) {
+        EXPECT_EQ(paths->VP[static_cast<size_t>(v)].roadIndex, v / 2);
+        EXPECT_EQ(paths->VertexPoint(v),
+                  v % 2 ? roads->RoadAt(v / 2)->Last() : roads->RoadAt(v / 2)->First());
+        for (int w = 0; w < n; ++w) {
+            const float d = paths->Distance(v, w);
+            ASSERT_TRUE(std::isfinite(d));
+            EXPECT_NEAR(d, paths->Distance(w, v), 1e-3f);
+            int cur = v, steps = 0;
+            for (; cur != w && steps < n; ++steps)
+                cur = paths->DP[static_cast<size_t>(cur)].Pot[static_cast<size_t>(w)];
+            EXPECT_EQ(cur, w) << v << " -> " << w;
+        }
+    }
+}
+
+TEST_F(BakedCity, RoutesBetweenAnyTwoRoadsStepOnlyBetweenLinkedPoints) {
+    for (const auto& from : roads->roadList)
+        for (const auto& to : roads->roadList) {
+            RoadPointNew* s = &from->roadPointList[2];
+            RoadPointNew* e = &to->roadPointList[3];
+            const auto route = paths->Getpath(s, e);
+            ASSERT_FALSE(route.empty()) << name(from.get()) << " -> " << name(to.get());
+            EXPECT_EQ(route.front(), s);
+            EXPECT_EQ(route.back(), e);
+            for (size_t k = 1; k < route.size(); ++k) {
+                if (route[k] == route[k - 1]) continue;
+                EXPECT_GT(route[k - 1]->GetRoadPointDistance(route[k]) +
+                              (route[k - 1]->GetLinkPoint(1) == route[k]),
+                          0.f)
+                    << name(from.get()) << " -> " << name(to.get()) << " at " << k;
+            }
+        }
+}
+
+TEST_F(BakedCity, BakingTwiceWritesTheSameFiles) {
+    ASSERT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_b")), 0);
+    for (const char* file : {"/scenes/Trivanes.json", "/templates/BigPhoneItem/PathInfo.json", "/roads.svg"})
+        EXPECT_EQ(read(dir("baked_a") + file), read(dir("baked_b") + file)) << file;
+    // The shipped sketch leaves no road end out and every road has its namesake.
+    EXPECT_FALSE(eng::Log::contains("more than three ends in reach"));
+    EXPECT_FALSE(eng::Log::contains("ttt"));
+}
+
+}  // namespace
+}  // namespace city::bake

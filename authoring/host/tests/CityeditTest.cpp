@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/scene/JsonFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kScene = R"({"format":1,"kind":"scene","name":"S","nodes":[
+ {"id":1,"name":"Root","comps":[{"id":2,"type":"ProbeTool","f":{"speed":2.5}}],
+  "children":[{"id":3,"name":"Kid","active":false}]}]})";
+
+struct CityeditFixture : ::testing::Test {
+    fs::path dir;
+    std::string file;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("cityedit-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        file = (dir / "scene.json").string();
+        ASSERT_TRUE(eng::writeTextFile(file, kScene));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Runs the program; returns its exit status and leaves its standard error in err.
+    int run(const std::string& args, std::string& err) {
+        const std::string errFile = (dir / "stderr.txt").string();
+        int rc = std::system((std::string(CITYEDIT_PROBE) + " " + args + " 2>" + errFile).c_str());
+        err.clear();
+        eng::readTextFile(errFile, err);
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    eng::Json load(const std::string& path) {
+        std::string text;
+        EXPECT_TRUE(eng::readTextFile(path, text));
+        return eng::Json::parse(text);
+    }
+};
+
+TEST_F(CityeditFixture, SetChangesFieldsRunsFramesAndWritesTheFileBack) {
+    std::string err;
+    const std::string svg = (dir / "lines.svg").string();
+    ASSERT_EQ(run(file +
+                      " --set 'Root:ProbeTool.speed=4' --set 'Root:ProbeTool.target=Root/Kid'"
+                      " --set 'Root:ProbeTool.runFlag=true' --frames 1 --draw " +
+                      svg,
+                  err),
+              0)
+        << err;
+    eng::Json f = load(file)["nodes"][0]["comps"][0]["f"];
+    EXPECT_EQ(f["speed"], 4);
+    EXPECT_EQ(f["copied"], 4);
+    EXPECT_EQ(f["runFlag"], false);
+    EXPECT_EQ(f["target"], eng::Json::parse(R"({"ref":3})"));
+    std::string drawing;
+    ASSERT_TRUE(eng::readTextFile(svg, drawing));
+    EXPECT_NE(drawing.find("x2=\"4\" y2=\"-2\""), std::string::npos) << drawing;
+
+    // Running again with nothing to do leaves the bytes as they are.
+    std::string before, after;
+    eng::readTextFile(file, before);
+    ASSERT_EQ(run(file, err), 0) << err;
+    eng::readTextFile(file, after);
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(CityeditFixture, AnErrorExitsNonZeroAndLeavesTheFileUntouched) {
+    std::string err;
+    EXPECT_NE(run(file + " --set 'Root:ProbeTool.nothing=1'", err), 0);
+    EXPECT_NE(err.find("no field \"nothing\""), std::string::npos) << err;
+    std::string text;
+    eng::readTextFile(file, text);
+    EXPECT_EQ(text, kScene);
+
+    ASSERT_TRUE(eng::writeTextFile(file, "{\"nodes\": [\n  {\"name\": }]}"));
+    EXPECT_NE(run(file, err), 0);
+    EXPECT_NE(err.find(file + ":2:12: syntax error"), std::string::npos) << err;
+    EXPECT_EQ(run(file + " --frames x", err), 2);
+}
+
+TEST_F(CityeditFixture, OutWritesElsewhere) {
+    std::string err;
+    const std::string out = (dir / "out.json").string();
+    ASSERT_EQ(run(file + " --set 'Root:ProbeTool.speed=-0.5' --out " + out, err), 0) << err;
+    EXPECT_EQ(load(out)["nodes"][0]["comps"][0]["f"]["speed"], -0.5);
+    std::string text;
+    eng::readTextFile(file, text);
+    EXPECT_EQ(text, kScene);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// Named sprites packed into one RGBA texture (at most 2048 square, half as high when that is enough). Built
+// from CPU buffers, so native sizes and UVs are known with no graphics context; the renderer uploads the
+// texture.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/UiTypes.h"
+
+namespace eng {
+
+/// One sprite to pack: its pixels (row 0 at the top) and its nine-slice borders in pixels.
+struct SpriteSource {
+    std::string name;
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> rgba;
+    int borderLeft = 0;
+    int borderBottom = 0;
+    int borderRight = 0;
+    int borderTop = 0;
+};
+
+/// A packed sprite: size, borders and its UV rectangle (uv.min at the sprite's bottom left).
+struct SpriteInfo {
+    std::string name;
+    int w = 0;
+    int h = 0;
+    int borderLeft = 0;
+    int borderBottom = 0;
+    int borderRight = 0;
+    int borderTop = 0;
+    UiRect uv;
+};
+
+class SpriteAtlas {
+  public:
+    static constexpr int kMaxSize = 2048;
+
+    /// Packs the sprites; null (logged) when they do not fit in kMaxSize square or a buffer is malformed.
+    static std::shared_ptr<SpriteAtlas> build(std::string name, std::vector<SpriteSource> entries);
+
+    const std::string& name() const { return name_; }
+    const UiTexture& texture() const { return tex_; }
+    /// The sprite of that name, or null.
+    const SpriteInfo* find(std::string_view sprite) const;
+    size_t size() const { return sprites_.size(); }
+    /// Every sprite name, sorted.
+    std::vector<std::string> names() const;
+
+  private:
+    std::string name_;
+    UiTexture tex_;
+    std::map<std::string, SpriteInfo, std::less<>> sprites_;
+};
+
+}  // namespace eng

@@ -1,0 +1,224 @@
+// Buttons, input and display helpers.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "game/foundation/FPS.h"
+#include "game/foundation/InputBehaviorCheck.h"
+#include "game/foundation/MyAnimaQue.h"
+#include "game/foundation/MyBlurEffect.h"
+#include "game/foundation/MyButton.h"
+#include "game/foundation/SmallPhoneHideObj.h"
+#include "game/foundation/UtilAssetsInfo.h"
+#include "game/foundation/tests/FoundationFixture.h"
+
+namespace city::test {
+namespace {
+
+using Helpers = FoundationTest;
+
+TEST_F(Helpers, FrameCounterShowsTheAverageInItsColour) {
+    eng::Node* n = engine->world().create("Fps");
+    auto* text = n->add<eng::ScreenText>();
+    auto* fps = n->add<FPS>();
+    fps->onStart();
+    for (int i = 0; i < 13; ++i) fps->count(0.04f, 1.f);
+    EXPECT_EQ(text->text, "25.00");
+    EXPECT_EQ(text->colour, eng::Colour(1.f, 235.f / 255.f, 4.f / 255.f, 1.f));
+    for (int i = 0; i < 40 && text->text == "25.00"; ++i) fps->count(1.f / 60.f, 1.f);
+    EXPECT_EQ(text->text, "60.00");
+    EXPECT_EQ(text->colour, eng::Colour(0.f, 1.f, 0.f, 1.f));
+    // Frozen frames add nothing, so a pause shows no nonsense.
+    fps->accum = 0.f;
+    fps->frames = 0;
+    fps->timeleft = 0.5f;
+    for (int i = 0; i < 10; ++i) fps->count(0.f, 0.f);
+    fps->count(0.5f, 1.f);
+    EXPECT_EQ(text->text, "2.00");
+    EXPECT_EQ(text->colour, eng::Colour(1.f, 0.f, 0.f, 1.f));
+
+    auto* bare = engine->world().create("NoText")->add<FPS>();
+    bare->onStart();
+    EXPECT_FALSE(bare->enabled());
+}
+
+TEST_F(Helpers, SmallPhoneHidesTheObjectWhenEnabled) {
+    GlobalDefine::initFrom(480, 320, 400);
+    eng::Node* n = engine->world().create("Street");
+    eng::Node* child = engine->world().create("Lamp", n);
+    n->add<SmallPhoneHideObj>();
+    EXPECT_FALSE(n->isActive());
+    EXPECT_FALSE(child->ownActive());
+    GlobalDefine::resetForTest();
+    GlobalDefine::initFrom(800, 480, 4096);
+    eng::Node* m = engine->world().create("Street2");
+    m->add<SmallPhoneHideObj>();
+    EXPECT_TRUE(m->isActive());
+}
+
+class ButtonTest : public Helpers {
+  protected:
+    MyButton* button = nullptr;
+    eng::ScreenQuad* q = nullptr;
+    int clicks = 0;
+    void SetUp() override {
+        Helpers::SetUp();
+        GlobalDefine::initFrom(800, 480, 4096);
+        eng::Node* n = engine->world().create("Btn");
+        n->setLocalPos({0.5f, 0.5f, 0.f});
+        q = n->add<eng::ScreenQuad>();
+        q->inset = {-50.f, -20.f, 100.f, 40.f};
+        button = n->add<MyButton>();
+        button->offset = -3.f;
+        button->OnBtnClick = [this] { ++clicks; };
+        button->init();
+    }
+    static eng::Touch touch(eng::TouchPhase ph, float x, float y) {
+        eng::Touch t;
+        t.phase = ph;
+        t.pos = {x, y};
+        t.fingerId = 4;
+        return t;
+    }
+};
+
+TEST_F(ButtonTest, InsetAndHitTest) {
+    EXPECT_EQ(button->normalPixelInset, eng::vec4(-50, -20, 100, 40));
+    EXPECT_EQ(button->activatedPixelInset, eng::vec4(-50, -23, 100, 40));
+    EXPECT_TRUE(button->isPosIn(eng::vec2(400, 240), nullptr));
+    EXPECT_TRUE(button->isPosIn(eng::vec2(350, 220), nullptr));  // edges count
+    EXPECT_TRUE(button->isPosIn(eng::vec2(450, 260), nullptr));
+    EXPECT_FALSE(button->isPosIn(eng::vec2(451, 240), nullptr));
+}
+
+TEST_F(ButtonTest, TouchReleasedOffTheButtonStillClicks) {
+    button->touchBehaviour(touch(eng::TouchPhase::Began, 400, 240));
+    EXPECT_EQ(button->state, ButtonState::Actived);
+    EXPECT_EQ(button->fingerId, 4);
+    EXPECT_EQ(q->inset, button->activatedPixelInset);
+    button->touchBehaviour(touch(eng::TouchPhase::Moved, 700, 100));
+    EXPECT_EQ(button->state, ButtonState::Actived);
+    button->touchBehaviour(touch(eng::TouchPhase::Ended, 700, 100));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->state, ButtonState::Normal);
+    EXPECT_EQ(button->fingerId, -1);
+    EXPECT_EQ(q->inset, button->normalPixelInset);
+    // A press that began elsewhere clicks nothing.
+    button->touchBehaviour(touch(eng::TouchPhase::Began, 10, 10));
+    button->touchBehaviour(touch(eng::TouchPhase::Ended, 400, 240));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, MouseReleasedOffTheButtonDoesNotClick) {
+    auto* in = engine->addModule(std::make_unique<eng::Input>());
+    using K = eng::InputEvent::Kind;
+    auto step = [&](K kind, float x, float y) {
+        in->push(eng::InputEvent{kind, 0, {x, y}});
+        engine->runFrame(1.0 / 60);
+        button->updateWindowsInput();
+    };
+    step(K::MouseDown, 400, 240);
+    EXPECT_EQ(button->state, ButtonState::Actived);
+    step(K::MouseMove, 700, 100);
+    EXPECT_EQ(button->state, ButtonState::Normal);  // held off the button
+    step(K::MouseUp, 700, 100);
+    EXPECT_EQ(clicks, 0);
+    step(K::MouseDown, 400, 240);
+    step(K::MouseUp, 405, 245);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, ButtonWithoutItsRectangleReportsIt) {
+    auto* lone = engine->world().create("Lone")->add<MyButton>();
+    lone->init();
+    EXPECT_TRUE(eng::Log::contains("you should add a GUITexture component to this object:Lone"));
+    EXPECT_FALSE(lone->isInit);
+    lone->setState(ButtonState::Actived);  // nothing to change, nothing breaks
+}
+
+TEST_F(Helpers, TapDetector) {
+    auto* c = engine->world().create("Tap")->add<InputBehaviorCheck>();
+    c->clickTime = 0.3f;
+    int taps = 0;
+    c->OnTouchClick = [&] { ++taps; };
+    eng::Touch t;
+    t.pos = {12, 34};
+    t.phase = eng::TouchPhase::Began;
+    c->check(t, 1.0f);
+    t.phase = eng::TouchPhase::Ended;
+    c->check(t, 1.2f);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(c->clickPos, eng::vec2(12, 34));
+    t.phase = eng::TouchPhase::Began;
+    c->check(t, 2.0f);
+    t.phase = eng::TouchPhase::Ended;
+    c->check(t, 2.5f);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(c->clickPos, eng::vec2(0, 0));
+}
+
+TEST(UtilAssets, MemoryFiguresAndOrder) {
+    EXPECT_EQ(UtilAssetsInfo::getMemoryShow(512.f), "512.00KB");
+    EXPECT_EQ(UtilAssetsInfo::getMemoryShow(2048.f), "2.00M");
+    TextureFacts t;
+    t.width = t.height = 256;
+    t.mipCount = 9;
+    t.format = TextureFormat::RGBA32;
+    EXPECT_EQ(UtilAssetsInfo::getTextureMemory(t), 349524);
+    t.width = t.height = 16384;
+    t.mipCount = 1;
+    EXPECT_EQ(UtilAssetsInfo::getTextureMemory(t), int64_t{16384} * 16384 * 4);  // past 32 bits, exact
+    t.cube = true;
+    t.width = t.height = 64;
+    EXPECT_EQ(UtilAssetsInfo::getTextureMemory(t), 64 * 64 * 4 * 6);
+    EXPECT_EQ(UtilAssetsInfo::GetBitsPerPixel(TextureFormat::PVRTC_RGB2), 2);
+    EXPECT_EQ(UtilAssetsInfo::GetBitsPerPixel(TextureFormat::Other), 0);
+    EXPECT_EQ(UtilAssetsInfo::getSizeShow(t), " (64*64)");
+
+    std::vector<TextureFacts> tex(4);
+    std::vector<float> mem = {1.f, 5.f, 3.f, 5.f};
+    std::vector<std::string> info = {"a", "b", "c", "d"};
+    UtilAssetsInfo::sortByMemory(tex, mem, info);
+    EXPECT_EQ(mem, (std::vector<float>{5.f, 5.f, 3.f, 1.f}));
+    EXPECT_EQ(info, (std::vector<std::string>{"b", "d", "c", "a"}));  // the first of equals first
+}
+
+TEST(BlurEffect, TapOffsets) {
+    MyBlurEffect b;
+    EXPECT_EQ(b.coneTaps(0)[0], eng::vec2(-0.5f, -0.5f));
+    EXPECT_EQ(b.coneTaps(2)[2], eng::vec2(1.7f, 1.7f));
+    EXPECT_EQ(MyBlurEffect::tempSize({1281, 722}), eng::ivec2(320, 180));
+}
+
+TEST_F(Helpers, ClipQueueCrossFadesPastTheMiddle) {
+    engine->addModule(std::make_unique<eng::Animation>());
+    eng::Node* n = engine->world().create("Player");
+    auto* player = n->add<eng::ClipPlayer>();
+    auto* q = n->add<MyAnimaQue>();
+    q->anima = player;
+    std::vector<std::shared_ptr<eng::Clip>> clips;
+    for (const char* name : {"punch1", "punch2", "punch3"}) {
+        auto c = std::make_shared<eng::Clip>();
+        c->name = name;
+        c->length = 1.f;
+        player->addClip(c);
+        clips.push_back(c);
+    }
+    for (auto& c : clips) q->AddAnima(c);
+    EXPECT_TRUE(player->isPlaying("punch1"));
+    EXPECT_FALSE(player->isPlaying("punch2"));
+    EXPECT_EQ(q->queue.size(), 3u);
+    engine->runFrames(30);  // 0.5 s: not yet past 0.55
+    EXPECT_EQ(q->queue.size(), 3u);
+    engine->runFrames(6);
+    EXPECT_EQ(q->queue.size(), 2u);
+    EXPECT_TRUE(player->isPlaying("punch2"));
+    engine->runFrames(40);
+    EXPECT_EQ(q->queue.size(), 1u);
+    EXPECT_TRUE(player->isPlaying("punch3"));
+}
+
+}  // namespace
+}  // namespace city::test
