@@ -9,14 +9,22 @@
 #include <string>
 #include <thread>
 
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiPainter.h"
+#include "game/foundation/AudioController.h"
+#include "game/foundation/FoundationServices.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KvStore.h"
 #include "programs/AppFlags.h"
-#include "programs/DemoScene.h"
 
 namespace city {
 namespace {
@@ -137,10 +145,29 @@ int gameMain(int argc, const char* const* argv) {
             }
         };
     }
+    // Hooks of one frame step run in the order the modules are added.
+    eng::installPhysics(*engine);
+    auto* ui = engine->addModule(std::make_unique<eng::Ui>(*engine));
+    engine->addModule(std::make_unique<eng::Animation>());
+    engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(headless)));
+    auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+    auto foundation = FoundationServices::start(*engine, {dataDir, o.noHost, o.sandboxPurchases});
+    if (!foundation) {
+        std::fprintf(stderr, "game: cannot open the host's store in %s\n", dataDir.c_str());
+        return 1;
+    }
     auto* render = engine->addModule(std::move(renderer));
+    eng::UiPainter uiPainter(*ui, render->canvas());
+    ui->setClickSound([](int id) {
+        auto* a = AudioController::instance.get();
+        if (a && id >= 0 && id < 40) a->play(static_cast<AudioType>(id));
+    });
 
-    // Until scenes load from files, the window shows a small test arrangement.
-    if (engine->world().nodeCount() == 0) buildDemoScene(*engine);
+    eng::res().setRoots(eng::defaultAssetRoots());
+    if (!scenes->readBuildList() || !scenes->activateNow(0)) {
+        std::fprintf(stderr, "game: cannot load the first scene (see the log)\n");
+        return 1;
+    }
 
     int frames = o.frames;
     if (shot && frames < 0) frames = 60;
@@ -153,6 +180,10 @@ int gameMain(int argc, const char* const* argv) {
         while (!engine->finished()) engine->runFrame(cfg.frameTime);
     }
     int code = 0;
+    // Headless runs say where they ended, for scripts and tests.
+    if (!windowed)
+        std::printf("game: %lld frames, scene %s\n", static_cast<long long>(engine->time().frame() + 1),
+                    scenes->sceneName().c_str());
     if (shot) {
         eng::Image img = render->capture();
         if (!img.writePng(o.screenshot, error)) {
@@ -164,6 +195,7 @@ int gameMain(int argc, const char* const* argv) {
         engine->quit();
         engine->runFrame(cfg.frameTime);
     }
+    foundation.reset();
     engine.reset();
     store.reset();
     return code;

@@ -7,8 +7,8 @@
 #include "engine/math/Types.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/LocateInfoNew.h"
-#include "game/city/RoadGeometry.h"
 #include "game/city/RoadInfoNew.h"
+#include "game/foundation/ToolFunction.h"
 
 namespace city {
 
@@ -22,9 +22,9 @@ void SearchRoad(RoadInfoNew& road, eng::vec3 p, float limit, float& best, F&& fo
     for (size_t k = 0; k + 1 < pts.size(); ++k) {
         RoadPointNew& a = pts[k];
         RoadPointNew& b = pts[k + 1];
-        if (roadgeo::isForward(a.position - p, a.forward) == roadgeo::isForward(b.position - p, b.forward))
+        if (ToolFunction::isForward(a.position - p, a.forward) == ToolFunction::isForward(b.position - p, b.forward))
             continue;
-        const eng::vec2 la = roadgeo::InverseXZ(a.position, p, a.forward, a.right);
+        const eng::vec2 la = ToolFunction::InverseXZ(a.position, p, a.forward, a.right);
         if (la.x < best && la.x < limit) {
             best = la.x;
             found(&a, &b, std::fabs(la.y));

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "game/city/RoadGeometry.h"
 #include "game/city/RoadLocate.h"
 
 namespace city {
