@@ -9,6 +9,20 @@
 
 #include <unistd.h>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 #include "engine/store/KvStore.h"
 
 namespace {
@@ -51,6 +65,47 @@ TEST_F(BootFixture, FirstLaunchGoesToTheCityAndALaterOneToTheMenu) {
     GameRun later = runGame("--headless --frames 300 --data-dir " + dir.string());
     EXPECT_EQ(later.code, 0);
     EXPECT_NE(later.out.find("scene MenuSence"), std::string::npos) << later.out;
+}
+
+// Pixels of the bottom eight rows (where the city's loading bar sits) that are not black.
+int barPixels(const std::string& png) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+    if (!px) return -1;
+    int lit = 0;
+    for (int y = h - 8; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+            lit += p[0] + p[1] + p[2] > 60;
+        }
+    stbi_image_free(px);
+    return lit;
+}
+
+TEST_F(BootFixture, FirstLaunchCarriesTheLoadingBarIntoTheCityAndHandsItOver) {
+    GameRun run = runGame("--headless --frames 300 --data-dir " + dir.string());
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("scene Trivanes"), std::string::npos) << run.out;
+
+    // The first frames of the city draw its bar across the bottom of the screen...
+    const std::string png = (dir / "shot.png").string();
+    bool inCity = false;
+    for (int frames = 10; frames <= 100 && !inCity; frames += 10) {
+        fs::remove_all(dir);
+        GameRun early = runGame("--screenshot " + png + " --frames " + std::to_string(frames) + " --data-dir " +
+                                dir.string());
+        ASSERT_EQ(early.code, 0) << early.out;
+        inCity = early.out.find("scene Trivanes") != std::string::npos;
+    }
+    ASSERT_TRUE(inCity);
+    EXPECT_GT(barPixels(png), 50);
+
+    // ...and once it is full it is gone.
+    fs::remove_all(dir);
+    GameRun late = runGame("--screenshot " + png + " --frames 300 --data-dir " + dir.string());
+    ASSERT_EQ(late.code, 0);
+    EXPECT_NE(late.out.find("scene Trivanes"), std::string::npos) << late.out;
+    EXPECT_EQ(barPixels(png), 0);
 }
 
 TEST_F(BootFixture, NoHostRunsTheSameBoot) {

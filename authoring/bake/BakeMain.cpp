@@ -12,7 +12,7 @@ const std::vector<BakeRecipe>& recipes() {
     static const std::vector<BakeRecipe> list = {
         {"roads", "the road network of the first city, its route tables and the roads of the Trivanes scene",
          [](const std::string& assets, const std::string& out) {
-             return RoadBake::Main(assets + "/city/first.sketch", out);
+             return RoadBake::Main(assets + "/city/first.sketch", out, assets + "/scenes/Trivanes.json");
          }},
     };
     return list;

@@ -1,5 +1,6 @@
 #include "authoring/bake/RoadBake.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -75,6 +76,18 @@ bool RoadBake::LoadText(const std::string& text, const std::string& fileName) {
     return sketch_.parse(text, fileName, errors_);
 }
 
+bool RoadBake::LoadScene(const std::string& sceneFile) {
+    // Loading replaces the host's world, so it comes before any generated object.
+    sceneRoots_.clear();
+    const int errorsBefore = eng::Log::errorCount();
+    if (!host_.load(sceneFile) || eng::Log::errorCount() > errorsBefore) {
+        errors_.push_back(sceneFile + ": the city's source scene cannot be loaded (see the log)");
+        return false;
+    }
+    sceneRoots_ = host_.world().roots();
+    return true;
+}
+
 bool RoadBake::Import(const std::string& templatesRoot) {
     if (!writeFile(fs::path(templatesRoot) / "templates/Authoring/RoadPoint.json", kPointTemplate, errors_) ||
         !writeFile(fs::path(templatesRoot) / "templates/Authoring/LightSystem.json", kLightTemplate, errors_))
@@ -88,8 +101,14 @@ bool RoadBake::Import(const std::string& templatesRoot) {
         return false;
     }
     eng::World& w = host_.world();
-    systems_ = w.create("Systems");
-    world_ = w.create("World");
+    // The scene's own "Systems" and "World" take the generated objects after their own children.
+    auto sceneRoot = [&](const char* rootName) -> eng::Node* {
+        for (eng::Node* r : sceneRoots_)
+            if (r->name() == rootName) return r;
+        return w.create(rootName);
+    };
+    systems_ = sceneRoot("Systems");
+    world_ = sceneRoot("World");
     older_ = w.create("RoadRoot");
     tools_ = w.create("RoadTools");
     pathRoot_ = w.create("PathInfo");
@@ -243,8 +262,11 @@ bool RoadBake::Write(const std::string& outDir) {
     eng::WriteOptions authoring;
     authoring.kind = "scene";
     authoring.name = "Trivanes.authoring";
-    bool ok =
-        writeFile(out / "scenes/Trivanes.json", eng::writeObjectsText({systems_, world_}, scene), errors_);
+    // The source scene's own objects (its UI, the loading bar) stay first and as they were.
+    std::vector<eng::Node*> roots = sceneRoots_;
+    for (eng::Node* r : {systems_, world_})
+        if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+    bool ok = writeFile(out / "scenes/Trivanes.json", eng::writeObjectsText(roots, scene), errors_);
     ok = writeFile(out / "templates/BigPhoneItem/PathInfo.json", eng::writeObjectsText({pathRoot_}, tmpl),
                    errors_) &&
          ok;
@@ -257,10 +279,10 @@ bool RoadBake::Write(const std::string& outDir) {
     return ok;
 }
 
-int RoadBake::Main(const std::string& sketchFile, const std::string& outDir) {
+int RoadBake::Main(const std::string& sketchFile, const std::string& outDir, const std::string& sceneFile) {
     RoadBake bake;
-    const bool ok =
-        bake.Load(sketchFile) && bake.Import(outDir) && bake.Run() && bake.Validate() && bake.Write(outDir);
+    const bool ok = bake.Load(sketchFile) && (sceneFile.empty() || bake.LoadScene(sceneFile)) &&
+                    bake.Import(outDir) && bake.Run() && bake.Validate() && bake.Write(outDir);
     for (const std::string& e : bake.errors()) std::cerr << e << "\n";
     if (!ok) std::cerr << "citybake roads: failed\n";
     return ok ? 0 : 1;

@@ -1,7 +1,8 @@
 #pragma once
 // The roads recipe: imports the road sketch into the authoring scene, runs the road tools in the order they
 // depend on each other, adds the per-road values the tools do not write, builds the route tables, checks the
-// result and writes the city scene's roads and the route-table template.
+// result and writes the city scene (its source objects first, then the roads and the systems that read them)
+// and the route-table template.
 #include <string>
 #include <vector>
 
@@ -29,9 +30,13 @@ class RoadBake {
     bool Load(const std::string& sketchFile);
     /// Uses already parsed sketch text (tests).
     bool LoadText(const std::string& text, const std::string& fileName);
-    /// Creates the authoring objects: the older road root with the sketched points, the new road root under
-    /// "World", the tools and the route-table object. templatesRoot is where the authoring templates are
-    /// written and read.
+    /// Starts the bake's world from the city's source scene; without one the scene holds the roads alone.
+    /// False (logged with the file) when the file cannot be read or is malformed.
+    bool LoadScene(const std::string& sceneFile);
+    /// Creates the authoring objects after the source scene's roots: the older road root with the sketched
+    /// points, the new road root under "World", the tools and the route-table object. The scene's own
+    /// "Systems" and "World" roots, when it has them, receive the generated objects after their children. templatesRoot is where
+    /// the authoring templates are written and read.
     bool Import(const std::string& templatesRoot);
     /// Runs the tools, applies the per-road values and builds the route tables.
     bool Run();
@@ -39,8 +44,9 @@ class RoadBake {
     bool Validate();
     /// Writes scenes/Trivanes.json, templates/BigPhoneItem/PathInfo.json, the authoring scene and the SVG.
     bool Write(const std::string& outDir);
-    /// Load, Import, Run, Validate and Write; the process exit code (0 on success), errors on stderr.
-    static int Main(const std::string& sketchFile, const std::string& outDir);
+    /// Load, LoadScene (when sceneFile is given), Import, Run, Validate and Write; the process exit code (0 on
+    /// success), errors on stderr.
+    static int Main(const std::string& sketchFile, const std::string& outDir, const std::string& sceneFile = "");
 
     eng::EditHost& host() { return host_; }
     const RoadSketch& sketch() const { return sketch_; }
@@ -50,12 +56,15 @@ class RoadBake {
     eng::Node* world() const { return world_; }
     eng::Node* systems() const { return systems_; }
     eng::Node* pathRoot() const { return pathRoot_; }
+    /// The source scene's roots, in file order.
+    const std::vector<eng::Node*>& sceneRoots() const { return sceneRoots_; }
 
   private:
     void frame();
     eng::EditHost host_;
     RoadSketch sketch_;
     std::vector<std::string> errors_;
+    std::vector<eng::Node*> sceneRoots_;
     eng::Node* older_ = nullptr;
     eng::Node* world_ = nullptr;
     eng::Node* newRoot_ = nullptr;

@@ -7,10 +7,13 @@
 #include <map>
 #include <sstream>
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/math/Math.h"
+#include "engine/render/RigDraw.h"
+#include "engine/scene/SceneIo.h"
 
 namespace city::clipgen {
 namespace {
@@ -179,7 +182,7 @@ public:
         }
         model_->findPath("Hips")->setLocalPos(p.hips);
         float lo = 1e9f;
-        for (const eng::RigSegment& s : eng::rigSegments()) {
+        for (const eng::RigPart& s : eng::rigParts()) {
             eng::Node* b = model_->findPath(eng::rigPath(s.bone));
             for (int k = 0; k < 8; ++k) {
                 const vec3 c = s.centre + vec3((k & 1 ? 0.5f : -0.5f) * s.size.x, (k & 2 ? 0.5f : -0.5f) * s.size.y,
@@ -724,35 +727,63 @@ std::vector<GenClip> allClips() {
     return all;
 }
 
+std::string rigTemplateText(const std::vector<GenClip>& clips) {
+    eng::Engine e;
+    eng::Node* model = e.world().create("Model");
+    eng::buildRig(*model);
+    auto* draw = model->add<eng::RigDraw>();
+    for (const eng::RigPart& p : eng::rigParts())
+        draw->addSegment(model->findPath(eng::rigPath(p.bone)), "box", p.centre, p.size);
+    auto* player = model->add<eng::ClipPlayer>();
+    for (const GenClip& g : clips) player->clipPaths.push_back(g.resPath);
+    eng::WriteOptions opts;
+    opts.kind = "template";
+    opts.name = "Rig";
+    return eng::writeObjectsText({model}, opts);
+}
+
+namespace {
+// Writes text to file unless it already holds exactly that; 1 when written, 0 when unchanged, -1 on failure.
+int writeIfChanged(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        error = file.parent_path().string() + ": " + ec.message();
+        return -1;
+    }
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (in) {
+            std::stringstream ss;
+            ss << in.rdbuf();
+            if (ss.str() == text) return 0;
+        }
+    }
+    std::ofstream outFile(file, std::ios::binary | std::ios::trunc);
+    outFile << text;
+    if (!outFile) {
+        error = file.string() + ": cannot write";
+        return -1;
+    }
+    return 1;
+}
+}  // namespace
+
 int writeAll(const std::string& outDir, std::string& error) {
     namespace fs = std::filesystem;
     int written = 0;
-    for (const GenClip& g : allClips()) {
-        const fs::path file = fs::path(outDir) / (g.resPath + ".clip.json");
-        const std::string text = g.clip->toJson();
-        std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            error = file.parent_path().string() + ": " + ec.message();
-            return -1;
-        }
-        {
-            std::ifstream in(file, std::ios::binary);
-            if (in) {
-                std::stringstream ss;
-                ss << in.rdbuf();
-                if (ss.str() == text) continue;
-            }
-        }
-        std::ofstream outFile(file, std::ios::binary | std::ios::trunc);
-        outFile << text;
-        if (!outFile) {
-            error = file.string() + ": cannot write";
-            return -1;
-        }
-        ++written;
+    std::vector<GenClip> character;
+    for (GenClip& g : allClips()) {
+        const int r = writeIfChanged(fs::path(outDir) / (g.resPath + ".clip.json"), g.clip->toJson(), error);
+        if (r < 0) return -1;
+        written += r;
+        if (g.resPath.starts_with("Clips/Character/")) character.push_back(std::move(g));
     }
-    return written;
+    const fs::path rig = fs::path(outDir) / "templates" / (std::string(kRigTemplatePath) + ".json");
+    const int r = writeIfChanged(rig, rigTemplateText(character), error);
+    if (r < 0) return -1;
+    return written + r;
 }
 
 }  // namespace city::clipgen

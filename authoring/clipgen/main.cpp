@@ -1,4 +1,5 @@
-// clipgen <out-dir>: writes the generated clips under <out-dir>/Clips/.
+// clipgen <out-dir>: writes the generated clips under <out-dir>/Clips/ and the rig template under
+// <out-dir>/templates/.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "clipgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("clipgen: %d clip files written\n", n);
+    std::printf("clipgen: %d files written\n", n);
     return 0;
 }

@@ -31,7 +31,7 @@ constexpr RigBone kBones[] = {
     {"FootR", "ShinR", {0.f, -0.45f, 0.f}},
 };
 
-constexpr RigSegment kSegments[] = {
+constexpr RigPart kParts[] = {
     {"Hips", {0.32f, 0.16f, 0.20f}, {0.f, 0.f, 0.f}},
     {"Waist", {0.30f, 0.12f, 0.18f}, {0.f, 0.06f, 0.f}},
     {"Chest", {0.38f, 0.28f, 0.22f}, {0.f, 0.12f, 0.f}},
@@ -59,7 +59,7 @@ const RigBone* boneNamed(std::string_view n) {
 }  // namespace
 
 std::span<const RigBone> rigBones() { return kBones; }
-std::span<const RigSegment> rigSegments() { return kSegments; }
+std::span<const RigPart> rigParts() { return kParts; }
 
 std::string rigPath(std::string_view bone) {
     const RigBone* b = boneNamed(bone);

@@ -18,8 +18,8 @@ struct RigBone {
     vec3 localPos;       ///< bind pose; every bone has identity rotation at bind except the gun sockets
 };
 
-/// A box bound to one bone, in the bone's frame.
-struct RigSegment {
+/// A body part: a box bound to one bone, in the bone's frame (the renderer's segments are made from these).
+struct RigPart {
     const char* bone;
     vec3 size;
     vec3 centre;
@@ -28,7 +28,7 @@ struct RigSegment {
 /// The bones, parents before children.
 std::span<const RigBone> rigBones();
 /// The rigid body parts.
-std::span<const RigSegment> rigSegments();
+std::span<const RigPart> rigParts();
 /// The bone's path from the model node ("Hips/Waist/Chest"), or "" for an unknown bone.
 std::string rigPath(std::string_view bone);
 /// Bind-pose local position of a bone (zero for an unknown one).

@@ -1,6 +1,7 @@
 #include "game/foundation/GlobalDefine.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Shading.h"
 #include "game/foundation/GameContext.h"
 
 namespace city {
@@ -36,8 +37,7 @@ void GlobalDefine::initFrom(int width, int height, int systemMemoryMB) {
 }
 
 void GlobalDefine::applyShaderLevel(int level) {
-    // placeholder: set the renderer's global maximum shader level of detail once the renderer offers one
-    (void)level;
+    eng::Shading::setMaxLevel(level);
 }
 
 void GlobalDefine::resetForTest() {
@@ -47,6 +47,7 @@ void GlobalDefine::resetForTest() {
     COLLECT_HAND_GUN_MAXNUM = COLLECT_MACHINE_GUN_MAXNUM = COLLECT_CAR_MAXNUM = 20;
     isInit = false;
     maxShaderLevel = 0;
+    eng::Shading::setMaxLevel(301);  // the renderer's own start value
 }
 
 }  // namespace city

@@ -4,7 +4,11 @@
 #include <cstdio>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshDraw.h"
+#include "engine/render/Texture.h"
 
 namespace city {
 
@@ -80,9 +84,10 @@ void UtilAssetsInfo::sortByMemory(std::vector<TextureFacts>& texList, std::vecto
 }
 
 void UtilAssetsInfo::caculate(int& count, eng::Node* parent) {
-    // placeholder: also add the vertex counts of the meshes under parent to count once meshes report them
-    (void)count;
-    if (parent) parent->setActiveTree(true);
+    if (!parent) return;
+    parent->setActiveTree(true);
+    for (eng::MeshDraw* d : parent->findAllBelow<eng::MeshDraw>(true))
+        if (const eng::Mesh* m = d->meshData()) count += static_cast<int>(m->verts.size());
 }
 
 void UtilAssetsInfo::refreshMesh() {
@@ -91,8 +96,21 @@ void UtilAssetsInfo::refreshMesh() {
 }
 
 std::vector<TextureFacts> UtilAssetsInfo::loadedTextures() const {
-    // placeholder: list every texture the renderer holds, assets included
-    return {};
+    std::vector<TextureFacts> out;
+    for (const eng::TextureInfo& t : eng::Texture::registry()) {
+        TextureFacts f;
+        f.name = t.name;
+        f.width = t.w;
+        f.height = t.h;
+        f.mipCount = t.mipCount;
+        f.cube = t.kind == "Cube";
+        f.is2D = t.kind == "2D";
+        // The renderer keeps every texture as 8-bit RGBA.
+        f.format = t.format == "RGBA8" ? TextureFormat::RGBA32 : TextureFormat::Other;
+        f.formatName = t.format;
+        out.push_back(std::move(f));
+    }
+    return out;
 }
 
 void UtilAssetsInfo::refresh() {
@@ -119,9 +137,23 @@ void UtilAssetsInfo::onFrame() {
     caculate(count, root.get());
 }
 
-void UtilAssetsInfo::drawOverlay() {
-    // placeholder: draw the "Textures Memory" toggle, the "texures asset count:" line, the "refresh" button
-    // and the 250-wide scroll list of textures once the engine has an immediate-mode overlay
+std::string UtilAssetsInfo::countLine() const {
+    return "texures asset count:" + std::to_string(textures.size()) + " || " + totoalMemoryStr;
+}
+
+void UtilAssetsInfo::onOverlay(eng::Overlay& o) {
+    o.space(0.1f * static_cast<float>(engine().screenH()));
+    if (o.button("Textures Memory")) isShow = !isShow;
+    if (!isShow) return;
+    o.label(countLine());
+    if (o.button("refresh")) refresh();
+    o.beginScroll(true);
+    for (size_t i = 0; i < textures.size() && i < texutureInfoStrList.size(); ++i) {
+        // The registry lists facts, not handles, so each row shows the overlay's stand-in picture.
+        o.image(nullptr, 40.f, 40.f);
+        o.label(texutureInfoStrList[i]);
+    }
+    o.endScroll();
 }
 
 ENG_REGISTER(UtilAssetsInfo)

@@ -7,6 +7,7 @@
 
 #include "engine/core/Comp.h"
 #include "engine/math/Types.h"
+#include "engine/render/Overlay.h"
 
 namespace city {
 
@@ -42,7 +43,7 @@ struct TextureFacts {
     std::string formatName = "RGBA32";
 };
 
-class UtilAssetsInfo : public eng::Comp {
+class UtilAssetsInfo : public eng::Comp, public eng::OverlayClient {
     ENG_COMP(UtilAssetsInfo, eng::Comp)
   public:
     eng::Ref<eng::Node> root;
@@ -57,10 +58,10 @@ class UtilAssetsInfo : public eng::Comp {
 
     static void reflect(eng::Reflect<UtilAssetsInfo>& r);
 
-    /// Activates node and its subtree and adds their mesh vertices to count.
+    /// Activates node and its subtree and adds the vertices of the meshes drawn under it to count.
     void caculate(int& count, eng::Node* parent);
     void refreshMesh();
-    /// Re-reads the loaded textures and sorts them by memory.
+    /// Re-reads the live textures from the renderer's registry and sorts them by memory.
     void refresh();
     /// Bytes of a texture with its mip levels (64-bit).
     static int64_t getTextureMemory(const TextureFacts& texture);
@@ -71,9 +72,12 @@ class UtilAssetsInfo : public eng::Comp {
                              std::vector<std::string>& infoStrList);
     static int GetBitsPerPixel(TextureFormat format);
 
+    /// The totals line: "texures asset count:" + count + " || " + total memory.
+    std::string countLine() const;
+
     void onFrame() override;
     /// The overlay: the toggle button, the totals, the refresh button and the scroll list of textures.
-    void drawOverlay();
+    void onOverlay(eng::Overlay& o) override;
 
   private:
     std::vector<TextureFacts> loadedTextures() const;

@@ -11,6 +11,9 @@
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneDesc.h"
 #include "engine/scene/SceneIo.h"
+#include "engine/ui/SpriteWidget.h"
+#include "game/foundation/AudioController.h"
+#include "game/foundation/DeloadingController.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/LightSystemNew.h"
 #include "game/city/RoadPathInfo.h"
@@ -41,7 +44,7 @@ struct BakedCity : ::testing::Test {
 
     static void SetUpTestSuite() {
         eng::Log::setEcho(false);
-        ASSERT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_a")), 0);
+        ASSERT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_a"), CITY_SCENE), 0);
         engine = std::make_unique<eng::Engine>();
         for (const char* file : {"/scenes/Trivanes.json", "/templates/BigPhoneItem/PathInfo.json"}) {
             std::string err;
@@ -71,6 +74,44 @@ TEST_F(BakedCity, HasTheSketchedRoadsInIndexOrderWithTheirFlags) {
     EXPECT_EQ(locator->locateNewList.size(), 16u);
     ASSERT_TRUE(LightSystemNew::instance);
     EXPECT_FLOAT_EQ(LightSystemNew::instance->yellowTime, 1.5f);
+}
+
+TEST_F(BakedCity, KeepsTheSourceSceneRootsFirstAndAddsTheRoadsAfterThem) {
+    std::vector<std::string> names;
+    for (eng::Node* r : engine->world().roots()) names.push_back(r->name());
+    // Roots of the route-table template, loaded last, follow the scene's.
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"UICamera", "UIRoot", "Systems", "World"}));
+    eng::Node* deloading = engine->world().findNode("UIRoot")->findPath("Deloading");
+    ASSERT_TRUE(deloading);
+    auto* bar = deloading->find<DeloadingController>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->valLine);
+    EXPECT_EQ(bar->valLine->node()->name(), "Bar");
+    EXPECT_EQ(bar->valLine->width(), 854);
+    // The scene's own systems come first, the generated ones after them.
+    eng::Node* systems = engine->world().findNode("Systems");
+    ASSERT_TRUE(systems);
+    std::vector<std::string> kids;
+    for (int i = 0; i < systems->childCount(); ++i) kids.push_back(systems->child(i)->name());
+    EXPECT_EQ(kids, (std::vector<std::string>{"Audio", "VirtualMap", "Lights"}));
+    auto* audio = systems->findChild("Audio")->find<AudioController>();
+    ASSERT_TRUE(audio && audio->audioWomenScream2);
+    EXPECT_EQ(audio->audioWomenScream2->soundId(), 38);
+}
+
+TEST(RoadBakeScene, AMalformedSourceSceneFailsTheBakeNamingTheFile) {
+    eng::Log::setEcho(false);
+    const std::string scene = dir("bad_scene.json");
+    ASSERT_TRUE(eng::writeTextFile(scene, "{\"format\": 1, \"kind\": \"scene\", \"nodes\": [\n  {\"id\": 1,,}\n]}"));
+    RoadBake bake;
+    EXPECT_FALSE(bake.LoadScene(scene));
+    ASSERT_FALSE(bake.errors().empty());
+    EXPECT_NE(bake.errors().back().find(scene), std::string::npos);
+    EXPECT_TRUE(eng::Log::contains("bad_scene.json:2"));
+    EXPECT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_bad"), scene), 1);
+    EXPECT_FALSE(fs::exists(dir("baked_bad") + "/scenes/Trivanes.json"));
 }
 
 TEST_F(BakedCity, EveryRoadEndHoldsTheSlotsTheConversionDefines) {
@@ -181,7 +222,7 @@ TEST_F(BakedCity, RoutesBetweenAnyTwoRoadsStepOnlyBetweenLinkedPoints) {
 }
 
 TEST_F(BakedCity, BakingTwiceWritesTheSameFiles) {
-    ASSERT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_b")), 0);
+    ASSERT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_b"), CITY_SCENE), 0);
     for (const char* file : {"/scenes/Trivanes.json", "/templates/BigPhoneItem/PathInfo.json", "/roads.svg"})
         EXPECT_EQ(read(dir("baked_a") + file), read(dir("baked_b") + file)) << file;
     // The shipped sketch leaves no road end out and every road has its namesake.

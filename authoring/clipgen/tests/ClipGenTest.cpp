@@ -13,6 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
+#include "engine/render/RigDraw.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Spawn.h"
 
 namespace city::clipgen {
 namespace {
@@ -83,7 +86,7 @@ TEST(ClipGen, BodiesStayAboveTheGround) {
         for (int i = 0; i <= 20; ++i) {
             player->state(name)->setTime(g.clip->length * static_cast<float>(i) / 20.f);
             player->sample();
-            for (const eng::RigSegment& s : eng::rigSegments()) {
+            for (const eng::RigPart& s : eng::rigParts()) {
                 eng::Node* b = model->findPath(eng::rigPath(s.bone));
                 for (int k = 0; k < 8; ++k) {
                     const eng::vec3 c = s.centre + eng::vec3((k & 1 ? 0.5f : -0.5f) * s.size.x,
@@ -118,7 +121,7 @@ TEST(ClipGen, WritesEachClipOnceAndRoundTrips) {
     std::string err;
     const int n = writeAll(dir.string(), err);
     ASSERT_GT(n, 0) << err;
-    EXPECT_EQ(static_cast<size_t>(n), allClips().size());
+    EXPECT_EQ(static_cast<size_t>(n), allClips().size() + 1) << "every clip and the rig template";
     EXPECT_EQ(writeAll(dir.string(), err), 0) << "unchanged files are not rewritten";
     std::set<std::string> paths;
     for (const GenClip& g : allClips()) {
@@ -134,6 +137,55 @@ TEST(ClipGen, WritesEachClipOnceAndRoundTrips) {
             EXPECT_LE(g.clip->length, 1.f) << g.resPath;
         }
     }
+    fs::remove_all(dir);
+}
+
+TEST(ClipGen, RigTemplateSpawnsAndPlaysTheGeneratedClips) {
+    namespace fs = std::filesystem;
+    eng::Log::setEcho(false);
+    eng::Log::clear();
+    const fs::path dir = fs::temp_directory_path() / ("clipgen_rig-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::string err;
+    ASSERT_GT(writeAll(dir.string(), err), 0) << err;
+    ASSERT_TRUE(fs::exists(dir / "templates/Character/Rig.json"));
+    eng::res().setRoots({dir.string()});
+    eng::res().clearCache();
+
+    eng::Engine e;
+    e.addModule(std::make_unique<eng::Animation>());
+    const eng::Template* t = eng::res().tmpl(kRigTemplatePath);
+    ASSERT_NE(t, nullptr) << (eng::Log::lines().empty() ? "" : eng::Log::lines()[0]);
+    eng::Node* model = eng::spawn(e.world(), t);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->name(), "Model");
+    EXPECT_EQ(model->child(0)->name(), "Hips") << "the first child is the root bone";
+    for (const eng::RigBone& b : eng::rigBones())
+        EXPECT_NE(model->findPath(eng::rigPath(b.name)), nullptr) << b.name;
+
+    // Every body part is drawn on its own bone of this copy.
+    auto* draw = model->find<eng::RigDraw>();
+    ASSERT_NE(draw, nullptr);
+    ASSERT_EQ(draw->segments.size(), eng::rigParts().size());
+    for (size_t i = 0; i < draw->segments.size(); ++i) {
+        const eng::RigPart& p = eng::rigParts()[i];
+        EXPECT_EQ(draw->segments[i].bone.get(), model->findPath(eng::rigPath(p.bone))) << p.bone;
+        EXPECT_EQ(draw->segments[i].scale, p.size) << p.bone;
+    }
+
+    auto* player = model->find<eng::ClipPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(static_cast<size_t>(player->clipCount()), characterClips().size());
+    eng::Node* thigh = model->findPath(eng::rigPath("ThighL"));
+    EXPECT_EQ(eng::toEuler(thigh->localRot()).x, 0.f) << "bind pose";
+    ASSERT_TRUE(player->play("walk"));
+    for (int i = 0; i < 15; ++i) e.runFrame(1.0 / 60.0);  // a quarter of the stride
+    EXPECT_GT(eng::toEuler(thigh->localRot()).x, 300.f) << "the left thigh swings forward";
+    EXPECT_NEAR(player->state("walk")->time(), 0.25f, 1e-4f);
+    EXPECT_EQ(eng::Log::lines().size(), 0u) << (eng::Log::lines().empty() ? "" : eng::Log::lines()[0]);
+
+    eng::res().setRoots(eng::defaultAssetRoots());
+    eng::res().clearCache();
     fs::remove_all(dir);
 }
 

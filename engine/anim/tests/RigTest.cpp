@@ -19,7 +19,7 @@ TEST(Rig, BuildsTheNamedBoneTreeAtHumanHeight) {
 
     EXPECT_NEAR(hips->pos().y, 0.95f, 1e-5f);
     float top = 0.f, bottom = 10.f;
-    for (const RigSegment& s : rigSegments()) {
+    for (const RigPart& s : rigParts()) {
         Node* bone = model->findPath(rigPath(s.bone));
         ASSERT_NE(bone, nullptr) << s.bone;
         const vec3 c = bone->toWorld(s.centre);

@@ -3,6 +3,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Rnd.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/SceneIo.h"
 #include "game/foundation/AudioController.h"
 #include "game/foundation/tests/FoundationFixture.h"
 
@@ -146,6 +148,111 @@ TEST_F(AudioTest, MissingSourcesAndOtherIdsDoNothing) {
     engine->world().destroyNow(ac->musicMenu->node());
     ac->play(AudioType::MENU);
     EXPECT_TRUE(ac->currentLoopAudioList_Music.empty());
+}
+
+}  // namespace
+}  // namespace city::test
+
+namespace city::test {
+namespace {
+
+// The shipped scenes wire every source the scene needs to a voice of the sound bank.
+class SceneAudioTest : public FoundationTest {
+  protected:
+    AudioController* load(const char* scene) {
+        engine->addModule(std::make_unique<eng::Audio>());
+        AudioController::instance = nullptr;
+        GlobalInf::musicFlag = GlobalInf::soundFlag = true;
+        std::string err;
+        auto desc = eng::parseSceneFile(std::string(CITY_ASSETS_DIR) + "/scenes/" + scene + ".json", err);
+        if (!desc) {
+            ADD_FAILURE() << err;
+            return nullptr;
+        }
+        eng::buildDesc(engine->world(), *desc, eng::BuildOptions{});
+        return AudioController::instance.get();
+    }
+    eng::Voice* voice(const std::string& name) {
+        eng::Node* audio = engine->world().findNode("Systems");
+        if (audio && audio->findChild("Audio")) audio = audio->findChild("Audio");
+        eng::Node* n = audio ? audio->findChild(name) : nullptr;
+        return n ? n->find<eng::Voice>() : nullptr;
+    }
+    void TearDown() override {
+        AudioController::instance = nullptr;
+        FoundationTest::TearDown();
+    }
+};
+
+TEST_F(SceneAudioTest, EveryIdStartsItsOwnVoiceInTheCity) {
+    AudioController* ac = load("Trivanes");
+    ASSERT_TRUE(ac);
+    struct Case {
+        AudioType id;
+        const char* source;
+        bool loops;
+    };
+    const Case cases[] = {
+        {AudioType::MENU, "musicMenu", true},           {AudioType::CITY, "musicCity", true},
+        {AudioType::DRIVING, "musicDriving", true},     {AudioType::FIGHTING, "musicFighting", true},
+        {AudioType::BUTTON1, "audioButton1", false},    {AudioType::BUTTON2, "audioButton2", false},
+        {AudioType::GET_ITEM, "audioGetItem", false},   {AudioType::UPGRADE, "audioUpgrade", false},
+        {AudioType::NUM_ROLL, "audioNumRoll", true},    {AudioType::PICK_ITEM, "audioPickItem", false},
+        {AudioType::PICK_CASH, "audioPickCash", false}, {AudioType::HANDGUN, "audioHandGun", false},
+        {AudioType::MACHINE_GUN, "audioMachineGun", true}, {AudioType::ENGINE, "audioEngine", true},
+        {AudioType::THROTTE, "audioThrotte", false},    {AudioType::BRAKE, "audioBrake", false},
+        {AudioType::HIT_HUMAN, "audioHitHuman", false}, {AudioType::HIT_CAR, "audioHitCar", false},
+        {AudioType::HIT_WALL, "audioHitWall", false},   {AudioType::SLOT_STICK, "audioSlotStick", false},
+        {AudioType::SLOT_ROLL, "audioSlotRoll", true},  {AudioType::SLOT_STOP, "audioSlotStop", false},
+        {AudioType::COUNT_DOWN, "audioCountDown", false}, {AudioType::STAR, "audioStar", false},
+        {AudioType::EXPLODE, "audioExplode", false},    {AudioType::RELOAD, "audioReload", false},
+        {AudioType::CAR_LAUNCH, "audioCarLaunch", false}, {AudioType::PAUSE, "audioPause", false},
+        {AudioType::CAR_HIT_CAR, "audioCarHitCar", false}, {AudioType::CAR_HIT_HUMAN, "audioCarHitHuman", false},
+        {AudioType::CAR_HIT_WALL, "audioCarHitWall", false}, {AudioType::AIMACHINEGUN, "audioAIMachineGun", false},
+        {AudioType::PUNCH_PERSON, "audioPunchPerson", false}, {AudioType::STAR_LABEL, "audioStarLabel", false},
+        {AudioType::MANPUNCHED, "audioManPunched", false}, {AudioType::WOMENPUNCHED, "audioWomenPunched", false},
+        {AudioType::CARALARM, "audioCarAlarm", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        eng::Voice* v = voice(c.source);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->soundId(), static_cast<int>(c.id));
+        EXPECT_EQ(v->loop(), c.loops);
+        EXPECT_FALSE(v->isPlaying());
+        ac->play(c.id);
+        EXPECT_TRUE(v->isPlaying());
+        ASSERT_NE(v->sound(), nullptr);
+        v->stop();
+    }
+    // The screams: whichever variant comes up is the one of that id.
+    for (auto [id, a, b] : {std::tuple{AudioType::MANSCREAM, "audioManScream", "audioManScream2"},
+                            std::tuple{AudioType::WOMENSCREAM, "audioWomenScream", "audioWomenScream2"}}) {
+        SCOPED_TRACE(a);
+        eng::Voice* first = voice(a);
+        eng::Voice* second = voice(b);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->soundId(), static_cast<int>(id));
+        EXPECT_EQ(second->soundId(), static_cast<int>(id));
+        ac->play(id);
+        EXPECT_NE(first->isPlaying(), second->isPlaying());
+    }
+    EXPECT_EQ(eng::Log::errorCount(), 0);
+}
+
+TEST_F(SceneAudioTest, TheMenuWiresItsMusicAndInterfaceSoundsOnly) {
+    AudioController* ac = load("MenuSence");
+    ASSERT_TRUE(ac);
+    ac->play(AudioType::MENU);
+    ASSERT_TRUE(ac->musicMenu);
+    EXPECT_TRUE(ac->musicMenu->isPlaying());
+    EXPECT_EQ(ac->musicMenu->group(), eng::VoiceGroup::Music);
+    ac->play(AudioType::PICK_CASH);
+    EXPECT_TRUE(voice("audioPickCash")->isPlaying());
+    // A city sound has no source here and plays nothing.
+    EXPECT_FALSE(ac->audioHandGun);
+    ac->play(AudioType::HANDGUN);
+    EXPECT_EQ(eng::Log::errorCount(), 0);
 }
 
 }  // namespace

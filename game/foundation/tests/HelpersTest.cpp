@@ -4,7 +4,13 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/input/Input.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshDraw.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Shading.h"
+#include "engine/render/Texture.h"
 #include "game/foundation/FPS.h"
 #include "game/foundation/InputBehaviorCheck.h"
 #include "game/foundation/MyAnimaQue.h"
@@ -42,6 +48,25 @@ TEST_F(Helpers, FrameCounterShowsTheAverageInItsColour) {
     auto* bare = engine->world().create("NoText")->add<FPS>();
     bare->onStart();
     EXPECT_FALSE(bare->enabled());
+}
+
+TEST_F(Helpers, SmallPhonesDrawWithTheLowerShaderLevel) {
+    struct Case {
+        int w, h, mem;
+        int level;
+        int litLevel;
+    };
+    for (const Case& c : {Case{480, 320, 4096, 201, 200}, Case{800, 480, 400, 201, 200},
+                          Case{800, 480, 4096, 301, 300}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.mem << " MB");
+        GlobalDefine::resetForTest();
+        GlobalDefine::initFrom(c.w, c.h, c.mem);
+        EXPECT_EQ(eng::Shading::maxLevel(), c.level);
+        EXPECT_EQ(eng::Shading::make(eng::ShadingKind::Lit)->level(), c.litLevel);
+    }
+    // Only the first call counts, even for a different screen.
+    GlobalDefine::initFrom(480, 320, 400);
+    EXPECT_EQ(eng::Shading::maxLevel(), 301);
 }
 
 TEST_F(Helpers, SmallPhoneHidesTheObjectWhenEnabled) {
@@ -159,6 +184,52 @@ TEST_F(Helpers, TapDetector) {
     EXPECT_EQ(c->clickPos, eng::vec2(0, 0));
 }
 
+TEST_F(Helpers, TextureOverlayListsTheLiveTexturesLargestFirst) {
+    auto big = eng::Texture::make("util_big", 64, 64, std::vector<uint8_t>(64 * 64 * 4, 255));
+    auto small = eng::Texture::make("util_small", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
+    eng::Node* root = engine->world().create("Overlay");
+    auto* info = root->add<UtilAssetsInfo>();
+    info->refresh();
+    std::vector<std::string> mine;
+    float kb = 0.f;
+    for (size_t i = 0; i < info->textures.size(); ++i) {
+        if (info->textures[i].name.rfind("util_", 0) != 0) continue;
+        mine.push_back(info->texutureInfoStrList[i]);
+        kb += info->texturesMemoryList[i];
+    }
+    // 64 x 64 x 4 bytes with six mip levels below it.
+    EXPECT_EQ(mine, (std::vector<std::string>{"util_big (64*64)\n21.33KB(RGBA8)", "util_small (8*8)\n0.33KB(RGBA8)"}));
+    EXPECT_NEAR(kb, (21844.f + 340.f) / 1024.f, 1e-3f);
+    EXPECT_EQ(info->countLine(),
+              "texures asset count:" + std::to_string(info->textures.size()) + " || " + info->totoalMemoryStr);
+
+    // The list shows only once toggled on.
+    eng::Renderer renderer;
+    eng::Overlay hidden(renderer, 800, 480, {0.f, 0.f}, false);
+    info->onOverlay(hidden);
+    info->isShow = true;
+    eng::Overlay shown(renderer, 800, 480, {0.f, 0.f}, false);
+    info->onOverlay(shown);
+    EXPECT_GT(shown.batches().size(), hidden.batches().size());
+}
+
+TEST_F(Helpers, TextureOverlayActivatesItsRootAndCountsTheMeshVertices) {
+    eng::Node* root = engine->world().create("Props");
+    eng::Node* child = engine->world().create("Crate", root);
+    child->add<eng::MeshDraw>()->mesh = "box";
+    engine->world().create("Ball", child)->add<eng::MeshDraw>()->mesh = "sphere";
+    root->setActiveTree(false);
+    auto* info = engine->world().create("Overlay")->add<UtilAssetsInfo>();
+    info->root = root;
+    int count = 0;
+    info->caculate(count, root);
+    EXPECT_TRUE(child->isActive());
+    EXPECT_EQ(count, static_cast<int>(eng::MeshLib::get("box")->verts.size() + eng::MeshLib::get("sphere")->verts.size()));
+    int none = 0;
+    info->caculate(none, nullptr);
+    EXPECT_EQ(none, 0);
+}
+
 TEST(UtilAssets, MemoryFiguresAndOrder) {
     EXPECT_EQ(UtilAssetsInfo::getMemoryShow(512.f), "512.00KB");
     EXPECT_EQ(UtilAssetsInfo::getMemoryShow(2048.f), "2.00M");
@@ -190,6 +261,38 @@ TEST(BlurEffect, TapOffsets) {
     EXPECT_EQ(b.coneTaps(0)[0], eng::vec2(-0.5f, -0.5f));
     EXPECT_EQ(b.coneTaps(2)[2], eng::vec2(1.7f, 1.7f));
     EXPECT_EQ(MyBlurEffect::tempSize({1281, 722}), eng::ivec2(320, 180));
+}
+
+TEST(BlurEffect, PassPlanDownSamplesThenAlternatesTheTemporariesAndCopiesTheLast) {
+    using P = MyBlurEffect;
+    MyBlurEffect b;
+    auto taps = [](const std::array<eng::vec2, 4>& a) { return std::vector<eng::vec2>(a.begin(), a.end()); };
+    const auto plan = b.passPlan();
+    ASSERT_EQ(plan.size(), 5u);
+    const int route[5][2] = {{P::kSource, 0}, {0, 1}, {1, 0}, {0, 1}, {1, P::kDest}};
+    for (size_t i = 0; i < plan.size(); ++i) {
+        EXPECT_EQ(plan[i].from, route[i][0]) << i;
+        EXPECT_EQ(plan[i].to, route[i][1]) << i;
+    }
+    EXPECT_EQ(plan[0].taps, taps(MyBlurEffect::downSampleTaps()));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(plan[static_cast<size_t>(i) + 1].taps, taps(b.coneTaps(i)));
+    EXPECT_TRUE(plan[4].taps.empty());  // a plain copy
+
+    b.iterations = 0;
+    const auto bare = b.passPlan();
+    ASSERT_EQ(bare.size(), 2u);
+    EXPECT_EQ(bare[1].from, 0);
+    EXPECT_EQ(bare[1].to, P::kDest);
+}
+
+TEST_F(Helpers, BlurTurnsItselfOffWithoutImagePassesAndDropsTheSharedShading) {
+    engine->addModule(std::make_unique<eng::Renderer>());  // the null backend has no image passes
+    auto* b = engine->world().create("Cam")->add<MyBlurEffect>();
+    ASSERT_NE(MyBlurEffect::material(), nullptr);
+    EXPECT_EQ(MyBlurEffect::material()->name, "BlurConeTap");
+    engine->runFrame(0.02);
+    EXPECT_FALSE(b->enabled());
+    EXPECT_FALSE(MyBlurEffect::hasMaterial());
 }
 
 TEST_F(Helpers, ClipQueueCrossFadesPastTheMiddle) {
