@@ -75,7 +75,8 @@ int barPixels(const std::string& png) {
     int lit = 0;
     for (int y = h - 8; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const unsigned char* p = px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+            const unsigned char* p = px + at;
             lit += p[0] + p[1] + p[2] > 60;
         }
     stbi_image_free(px);

@@ -35,8 +35,8 @@ class RoadBake {
     bool LoadScene(const std::string& sceneFile);
     /// Creates the authoring objects after the source scene's roots: the older road root with the sketched
     /// points, the new road root under "World", the tools and the route-table object. The scene's own
-    /// "Systems" and "World" roots, when it has them, receive the generated objects after their children. templatesRoot is where
-    /// the authoring templates are written and read.
+    /// "Systems" and "World" roots, when it has them, receive the generated objects after their children.
+    /// templatesRoot is where the authoring templates are written and read.
     bool Import(const std::string& templatesRoot);
     /// Runs the tools, applies the per-road values and builds the route tables.
     bool Run();
@@ -44,9 +44,10 @@ class RoadBake {
     bool Validate();
     /// Writes scenes/Trivanes.json, templates/BigPhoneItem/PathInfo.json, the authoring scene and the SVG.
     bool Write(const std::string& outDir);
-    /// Load, LoadScene (when sceneFile is given), Import, Run, Validate and Write; the process exit code (0 on
-    /// success), errors on stderr.
-    static int Main(const std::string& sketchFile, const std::string& outDir, const std::string& sceneFile = "");
+    /// Load, LoadScene (when sceneFile is given), Import, Run, Validate and Write; the process exit code (0
+    /// on success), errors on stderr.
+    static int Main(const std::string& sketchFile, const std::string& outDir,
+                    const std::string& sceneFile = "");
 
     eng::EditHost& host() { return host_; }
     const RoadSketch& sketch() const { return sketch_; }

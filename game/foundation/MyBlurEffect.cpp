@@ -11,17 +11,24 @@ void MyBlurEffect::reflect(eng::Reflect<MyBlurEffect>& r) {
     r.field("iterations", &MyBlurEffect::iterations).field("blurSpread", &MyBlurEffect::blurSpread);
 }
 
+std::shared_ptr<eng::Shading>& MyBlurEffect::shared() {
+    // Never destroyed at exit: the engine's object table may already be gone by then.
+    static auto* holder = new std::shared_ptr<eng::Shading>();
+    return *holder;
+}
+
 eng::Shading* MyBlurEffect::material() {
-    if (!material_) {
+    std::shared_ptr<eng::Shading>& m = shared();
+    if (!m) {
         // Never saved: it lives only in this process.
-        material_ = eng::Shading::make(eng::ShadingKind::Unlit);
-        material_->name = blurMatString;
+        m = eng::Shading::make(eng::ShadingKind::Unlit);
+        m->name = blurMatString;
     }
-    return material_.get();
+    return m.get();
 }
 
 bool MyBlurEffect::hasMaterial() {
-    return static_cast<bool>(material_);
+    return static_cast<bool>(shared());
 }
 
 std::array<eng::vec2, 4> MyBlurEffect::coneTaps(int iteration) const {
@@ -47,7 +54,8 @@ std::vector<MyBlurEffect::Pass> MyBlurEffect::passPlan() const {
     return plan;
 }
 
-void MyBlurEffect::through(eng::RenderTarget* source, eng::RenderTarget* dest, const std::vector<eng::vec2>& taps) {
+void MyBlurEffect::through(eng::RenderTarget* source, eng::RenderTarget* dest,
+                           const std::vector<eng::vec2>& taps) {
     if (taps.empty()) {
         eng::RenderTarget::filter(source, dest, nullptr);
         return;
@@ -76,7 +84,9 @@ void MyBlurEffect::onViewImage(eng::RenderTarget* src, eng::RenderTarget* dst) {
     if (!temp[0] || !temp[1]) {
         eng::RenderTarget::filter(src, dst, nullptr);
     } else {
-        auto target = [&](int i) { return i == kSource ? src : i == kDest ? dst : temp[static_cast<size_t>(i)]; };
+        auto target = [&](int i) {
+            return i == kSource ? src : i == kDest ? dst : temp[static_cast<size_t>(i)];
+        };
         for (const Pass& p : passPlan()) through(target(p.from), target(p.to), p.taps);
     }
     for (eng::RenderTarget* t : temp) eng::RenderTarget::giveBack(t);
@@ -88,7 +98,11 @@ void MyBlurEffect::onStart() {
 }
 
 void MyBlurEffect::onDisabled() {
-    material_.reset();
+    shared().reset();
+}
+
+void MyBlurEffect::onDestroyed() {
+    shared().reset();
 }
 
 ENG_REGISTER(MyBlurEffect)

@@ -60,10 +60,12 @@ class MyBlurEffect : public eng::Comp, public eng::ImageEffect {
 
     void onStart() override;
     void onDisabled() override;
+    void onDestroyed() override;
 
   private:
-    static void through(eng::RenderTarget* source, eng::RenderTarget* dest, const std::vector<eng::vec2>& taps);
-    static inline std::shared_ptr<eng::Shading> material_;
+    static void through(eng::RenderTarget* source, eng::RenderTarget* dest,
+                        const std::vector<eng::vec2>& taps);
+    static std::shared_ptr<eng::Shading>& shared();
 };
 
 }  // namespace city

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/Fields.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Node.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshDraw.h"

@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneDesc.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneIo.h"
 #include "engine/ui/SpriteWidget.h"
 #include "game/foundation/AudioController.h"
@@ -46,6 +47,7 @@ struct BakedCity : ::testing::Test {
         eng::Log::setEcho(false);
         ASSERT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_a"), CITY_SCENE), 0);
         engine = std::make_unique<eng::Engine>();
+        eng::installPhysics(*engine);
         for (const char* file : {"/scenes/Trivanes.json", "/templates/BigPhoneItem/PathInfo.json"}) {
             std::string err;
             auto desc = eng::parseSceneFile(dir("baked_a") + file, err);
@@ -95,10 +97,35 @@ TEST_F(BakedCity, KeepsTheSourceSceneRootsFirstAndAddsTheRoadsAfterThem) {
     ASSERT_TRUE(systems);
     std::vector<std::string> kids;
     for (int i = 0; i < systems->childCount(); ++i) kids.push_back(systems->child(i)->name());
-    EXPECT_EQ(kids, (std::vector<std::string>{"Audio", "VirtualMap", "Lights"}));
+    EXPECT_EQ(kids, (std::vector<std::string>{"Layers", "Audio", "VirtualMap", "Lights"}));
     auto* audio = systems->findChild("Audio")->find<AudioController>();
     ASSERT_TRUE(audio && audio->audioWomenScream2);
     EXPECT_EQ(audio->audioWomenScream2->soundId(), 38);
+}
+
+TEST_F(BakedCity, LoadingTheCitySetsItsCollisionMatrix) {
+    eng::PhysicsWorld* phys = eng::physics(*engine);
+    ASSERT_TRUE(phys);
+    struct Case {
+        const char* a;
+        const char* b;
+        bool on;
+    };
+    const Case cases[] = {
+        {"Floor", "Player", true},       {"Floor", "Ragdoll", true},     {"Floor", "Items", true},
+        {"BUILDING", "PlayerCar", true}, {"Items", "Ragdoll", true},     {"OutSideWall", "AI", true},
+        {"PlayerWall", "Player", true},  {"PlayerWall", "PlayerCar", true},
+        {"PlayerWall", "AI", false},  // only while the first-launch tutorial turns it on
+        {"PlayerWall", "Car", false},    {"Car", "Car", true},           {"Car", "Player", true},
+        {"AI", "AI", true},              {"PlayerCar", "AI", true},      {"PlayerCar", "Player", false},
+        {"Ragdoll", "Player", false},    {"Ragdoll", "AI", false},       {"Ragdoll", "Ragdoll", false},
+        {"Ragdoll", "Car", true},        {"Triger", "PlayerCar", true},  {"Triger", "Car", false},
+        {"DodgeArea", "AI", true},       {"Triger", "Floor", false},     {"OutSideWall", "Ragdoll", false},
+        {"MiniMap", "Player", false},    {"MapUI", "Floor", false},      {"UI", "AI", false},
+        {"Player", "Player", false},     {"Default", "Player", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(phys->layerPair(eng::layerOf(c.a), eng::layerOf(c.b)), c.on) << c.a << " / " << c.b;
 }
 
 TEST(RoadBakeScene, AMalformedSourceSceneFailsTheBakeNamingTheFile) {

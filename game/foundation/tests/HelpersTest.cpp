@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Shading.h"
 #include "engine/render/Texture.h"
+#include "engine/render/View.h"
 #include "game/foundation/FPS.h"
 #include "game/foundation/InputBehaviorCheck.h"
 #include "game/foundation/MyAnimaQue.h"
@@ -198,7 +199,8 @@ TEST_F(Helpers, TextureOverlayListsTheLiveTexturesLargestFirst) {
         kb += info->texturesMemoryList[i];
     }
     // 64 x 64 x 4 bytes with six mip levels below it.
-    EXPECT_EQ(mine, (std::vector<std::string>{"util_big (64*64)\n21.33KB(RGBA8)", "util_small (8*8)\n0.33KB(RGBA8)"}));
+    EXPECT_EQ(mine, (std::vector<std::string>{"util_big (64*64)\n21.33KB(RGBA8)",
+                                              "util_small (8*8)\n0.33KB(RGBA8)"}));
     EXPECT_NEAR(kb, (21844.f + 340.f) / 1024.f, 1e-3f);
     EXPECT_EQ(info->countLine(),
               "texures asset count:" + std::to_string(info->textures.size()) + " || " + info->totoalMemoryStr);
@@ -224,7 +226,8 @@ TEST_F(Helpers, TextureOverlayActivatesItsRootAndCountsTheMeshVertices) {
     int count = 0;
     info->caculate(count, root);
     EXPECT_TRUE(child->isActive());
-    EXPECT_EQ(count, static_cast<int>(eng::MeshLib::get("box")->verts.size() + eng::MeshLib::get("sphere")->verts.size()));
+    const size_t verts = eng::MeshLib::get("box")->verts.size() + eng::MeshLib::get("sphere")->verts.size();
+    EXPECT_EQ(count, static_cast<int>(verts));
     int none = 0;
     info->caculate(none, nullptr);
     EXPECT_EQ(none, 0);
@@ -321,6 +324,39 @@ TEST_F(Helpers, ClipQueueCrossFadesPastTheMiddle) {
     engine->runFrames(40);
     EXPECT_EQ(q->queue.size(), 1u);
     EXPECT_TRUE(player->isPlaying("punch3"));
+}
+
+}  // namespace
+}  // namespace city::test
+
+namespace city::test {
+namespace {
+
+// Offscreen OpenGL (no display needed): the blur runs as the camera's image pass.
+TEST(BlurEffectGl, SoftensTheEdgesOfTheCameraImage) {
+    eng::Engine e;
+    std::string err;
+    auto made = eng::Renderer::create({eng::RenderConfig::Kind::Offscreen, 800, 480, "test"}, err);
+    ASSERT_TRUE(made) << "no offscreen OpenGL context: " << err;
+    eng::Renderer* r = e.addModule(std::move(made));
+    eng::Node* cam = e.world().create("Cam");
+    cam->add<eng::View>()->background = {0, 0, 1, 1};
+    eng::Node* wall = e.world().create("Wall");
+    wall->setPos({-5, 0, 5});
+    wall->setLocalScale({10, 20, 1});
+    wall->add<eng::MeshDraw>()->setShared(eng::Shading::make(eng::ShadingKind::Unlit, {1, 0, 0, 1}));
+    e.runFrame(1.0 / 60);
+    const eng::Image sharp = r->capture();
+    auto* blur = cam->add<MyBlurEffect>();
+    e.runFrame(1.0 / 60);
+    ASSERT_TRUE(blur->enabled());
+    const eng::Image soft = r->capture();
+    auto red = [](glm::u8vec4 p) { return p.r > 200 && p.b < 50; };
+    EXPECT_TRUE(red(soft.at(100, 240)));
+    EXPECT_TRUE(soft.at(700, 240).b > 200 && soft.at(700, 240).r < 50);
+    int changed = 0;
+    for (int x = 380; x < 420; ++x) changed += sharp.at(x, 240) != soft.at(x, 240);
+    EXPECT_GT(changed, 4);
 }
 
 }  // namespace
