@@ -7,6 +7,9 @@ add_library(city_policy INTERFACE)
 target_compile_options(city_policy INTERFACE -Wall -Wextra -Wpedantic -Werror
   -Wno-missing-field-initializers)
 target_include_directories(city_policy INTERFACE ${PROJECT_SOURCE_DIR})
+# Every linked library stays a dependency even when no symbol of it is named: component classes register
+# themselves when their library loads, and scenes name them only by text.
+target_link_options(city_policy INTERFACE "LINKER:--no-as-needed")
 # GCC 12 reports false restrict/overflow warnings inside libstdc++'s string code at -O2 and above.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(city_policy INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)

@@ -35,7 +35,7 @@ struct GameRun {
 };
 
 GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(CITY_GAME_BIN) + " " + args + " 2>/dev/null";
+    std::string cmd = std::string(CITY_GAME_BIN) + " " + args + " 2>&1";
     GameRun r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -56,6 +56,8 @@ TEST_F(BootFixture, FirstLaunchGoesToTheCityAndALaterOneToTheMenu) {
     GameRun first = runGame("--headless --frames 300 --data-dir " + dir.string());
     EXPECT_EQ(first.code, 0);
     EXPECT_NE(first.out.find("scene Trivanes"), std::string::npos) << first.out;
+    // Every class the shipped scenes name is linked into the program.
+    EXPECT_EQ(first.out.find("unknown component type"), std::string::npos) << first.out;
 
     {
         auto store = eng::openSqliteKv((dir / "prefs.db").string());
