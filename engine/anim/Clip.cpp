@@ -1,5 +1,7 @@
 #include "engine/anim/Clip.h"
 
+#include "engine/core/Fields.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -115,31 +117,9 @@ std::string_view curveWrapName(CurveWrap w) {
     return "clamp";
 }
 
-bool readFloat(const json& j, float& out) {
-    if (j.is_number()) {
-        out = j.get<float>();
-        return true;
-    }
-    if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        if (s == "inf") out = std::numeric_limits<float>::infinity();
-        else if (s == "-inf") out = -std::numeric_limits<float>::infinity();
-        else if (s == "nan") out = std::numeric_limits<float>::quiet_NaN();
-        else return false;
-        return true;
-    }
-    return false;
-}
+bool readFloat(const json& j, float& out) { return floatFromJson(j, out); }
 
-// Shortest text that reads back to the same float, kept as a double so the writer prints it as is.
-ojson writeFloat(float v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof(buf), v);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
-}
+ojson writeFloat(float v) { return floatToJson(v); }
 
 CurveWrap readCurveWrap(const json& j, const char* key, const std::string& where) {
     if (!j.contains(key)) return CurveWrap::Clamp;

@@ -22,22 +22,6 @@ Json floatToJson(float f) {
     return d;
 }
 
-bool floatFromJson(const Json& j, float& out) {
-    if (j.is_number()) {
-        out = static_cast<float>(j.get<double>());
-        return true;
-    }
-    if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        if (s == "inf") out = std::numeric_limits<float>::infinity();
-        else if (s == "-inf") out = -std::numeric_limits<float>::infinity();
-        else if (s == "nan") out = std::numeric_limits<float>::quiet_NaN();
-        else return false;
-        return true;
-    }
-    return false;
-}
-
 quat quatFromEulerDegrees(vec3 e) { return fromEuler(e); }
 
 namespace detail {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -104,8 +105,26 @@ struct EnumTraits;
 
 /// JSON for a float: shortest decimal that reads back to the same float; "inf", "-inf", "nan" as strings.
 Json floatToJson(float f);
-/// Reads a float written by floatToJson (or any JSON number); false for anything else.
-bool floatFromJson(const Json& j, float& out);
+/// Reads a float written by floatToJson (or any JSON number); false for anything else. Works on both the
+/// ordered and the plain JSON type.
+template <class J>
+bool floatFromJson(const J& j, float& out) {
+    if (j.is_number()) {
+        out = static_cast<float>(j.template get<double>());
+        return true;
+    }
+    if (!j.is_string()) return false;
+    const auto& s = j.template get_ref<const std::string&>();
+    if (s == "inf")
+        out = std::numeric_limits<float>::infinity();
+    else if (s == "-inf")
+        out = -std::numeric_limits<float>::infinity();
+    else if (s == "nan")
+        out = std::numeric_limits<float>::quiet_NaN();
+    else
+        return false;
+    return true;
+}
 /// Euler degrees to a rotation with the engine's convention (kept here so this header needs no maths header).
 quat quatFromEulerDegrees(vec3 e);
 
