@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -26,8 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Per process: ctest runs each case in its own process, several at once.
 std::string dir(const char* name) {
-    return testing::TempDir() + "/" + name;
+    const std::string base = testing::TempDir() + "/city-bake-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::create_directories(base, ec);
+    return base + "/" + name;
 }
 
 std::string read(const std::string& p) {
@@ -43,23 +48,34 @@ struct BakedCity : ::testing::Test {
     static inline RoadPathInfo* paths = nullptr;
     static inline VirtualMapController* locator = nullptr;
 
+    static inline std::string setupError;
+
+    // A failed suite set-up would only mark the cases skipped, so it is recorded and each case fails on it.
     static void SetUpTestSuite() {
         eng::Log::setEcho(false);
-        ASSERT_EQ(RoadBake::Main(CITY_SKETCH, dir("baked_a"), CITY_SCENE), 0);
+        if (RoadBake::Main(CITY_SKETCH, dir("baked_a"), CITY_SCENE) != 0) {
+            setupError = "the first city did not bake";
+            return;
+        }
         engine = std::make_unique<eng::Engine>();
         eng::installPhysics(*engine);
         for (const char* file : {"/scenes/Trivanes.json", "/templates/BigPhoneItem/PathInfo.json"}) {
             std::string err;
             auto desc = eng::parseSceneFile(dir("baked_a") + file, err);
-            ASSERT_TRUE(desc) << err;
+            if (!desc) {
+                setupError = err;
+                return;
+            }
             eng::buildDesc(engine->world(), *desc, eng::BuildOptions{});
         }
-        ASSERT_EQ(eng::Log::errorCount(), 0);
+        if (eng::Log::errorCount() != 0) setupError = "errors while loading: " + eng::Log::lines().back();
         roads = roadInfoListNew::instance.get();
         paths = RoadPathInfo::instance.get();
         eng::Node* vm = engine->world().findNode("VirtualMap");
         locator = vm ? vm->find<VirtualMapController>() : nullptr;
+        if (setupError.empty() && !(roads && paths && locator)) setupError = "the baked city lacks its road objects";
     }
+    void SetUp() override { ASSERT_TRUE(setupError.empty()) << setupError; }
     static void TearDownTestSuite() { engine.reset(); }
     static std::string name(const RoadInfoNew* r) { return r->node()->name(); }
 };

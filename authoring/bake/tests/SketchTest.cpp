@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/RoadSketch.h"
@@ -83,7 +84,7 @@ TEST(Sketch, NetworksThatCannotBeBuiltFailTheBakeByRoadName) {
         eng::Log::setEcho(false);
         RoadBake bake;
         ASSERT_TRUE(bake.LoadText(kHead + k.roads, "s.sketch"));
-        ASSERT_TRUE(bake.Import(testing::TempDir() + "/roads_sketch_test"));
+        ASSERT_TRUE(bake.Import(testing::TempDir() + "/roads_sketch_test-" + std::to_string(::getpid())));
         const bool ok = bake.Run() && bake.Validate();
         EXPECT_FALSE(ok);
         bool found = eng::Log::contains(k.error);

@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -164,7 +165,7 @@ TEST(InputScript, BadLinesNameTheFileAndLine) {
 }
 
 TEST(InputModule, ScriptFileDrivesTheEngineAndQuits) {
-    std::string path = ::testing::TempDir() + "input_script.txt";
+    std::string path = ::testing::TempDir() + "input_script-" + std::to_string(::getpid()) + ".txt";
     std::ofstream(path) << "2 touch 0 down 400 240\n3 touch 0 up 400 240\n5 quit\n";
     Engine e;
     auto* in = e.addModule(std::make_unique<Input>());
