@@ -48,12 +48,8 @@ public:
     virtual void onEnabled() {}
     virtual void onDisabled() {}
     virtual void onStart() {}
-    /// Per frame. Never call Comp::onFrame() from an override: the base marks the class as frame-free.
-    virtual void onFrame();
-    /// Per physics step (0.02 s). Same rule as onFrame.
-    virtual void onStep();
-    /// After animation each frame. Same rule as onFrame.
-    virtual void onLateFrame();
+    // onFrame, onStep and onLateFrame are declared below, private: override them (public is fine), but the
+    // base versions cannot be called, since running one tells the loop that the class does no such work.
     virtual void onDestroyed() {}
     virtual void onPause(bool /*paused*/) {}
     virtual void onFocus(bool /*focused*/) {}
@@ -92,6 +88,13 @@ public:
     uint64_t seq() const { return seq_; }
 
 private:
+    /// Per frame, for live started components.
+    virtual void onFrame();
+    /// Per physics step (0.02 s).
+    virtual void onStep();
+    /// After animation each frame.
+    virtual void onLateFrame();
+
     friend class World;
     friend class Node;
     friend class Engine;
