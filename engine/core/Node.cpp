@@ -106,7 +106,10 @@ bool Node::reparent(Node* p) {
     }
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
-    if (p) p->children_.push_back(this);
+    if (p)
+        p->children_.push_back(this);
+    else
+        rootOrder_ = world_->nextRootOrder();  // a new root goes last
     if (persistent_ && p) persistent_ = false;
     world_->onActiveChanged(this);
     return true;

@@ -187,6 +187,7 @@ private:
     int layer_ = 0;
     uint64_t seq_;
     size_t index_ = 0;  // place in the world's node list until the next sweep
+    uint64_t rootOrder_ = 0;  // roots list in the order they became roots
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Comp>> comps_;

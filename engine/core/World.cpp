@@ -27,6 +27,8 @@ Node* World::create(std::string name, Node* parent, bool active) {
     if (parent) {
         n->parent_ = parent;
         parent->children_.push_back(n);
+    } else {
+        n->rootOrder_ = nextRootOrder();
     }
     n->active_ = active && !n->suspended_ && (!parent || parent->active_);
     return n;
@@ -375,6 +377,8 @@ std::vector<Node*> World::roots() const {
     std::vector<Node*> out;
     for (auto& n : nodes_)
         if (n && !n->parent_ && !n->dying_) out.push_back(n.get());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Node* a, const Node* b) { return a->rootOrder_ < b->rootOrder_; });
     return out;
 }
 

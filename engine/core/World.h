@@ -58,6 +58,8 @@ public:
     /// Every node in creation order (including inactive ones).
     std::vector<Node*> allNodes() const;
     size_t nodeCount() const { return nodes_.size(); }
+    /// Next place in the roots list (a node that becomes a root goes last).
+    uint64_t nextRootOrder() { return ++rootOrder_; }
 
     /// Every live component in execution order (for pause and focus notices).
     std::vector<Comp*> liveComps() const;
@@ -102,6 +104,7 @@ private:
     bool editMode_ = false;
     size_t holes_ = 0;      // null entries in list_
     size_t nodeHoles_ = 0;  // null entries in nodes_
+    uint64_t rootOrder_ = 0;
 };
 
 }  // namespace eng

@@ -55,6 +55,20 @@ TEST(Transforms, AttachUnderOwnDescendantIsRefused) {
     EXPECT_EQ(a->parent(), nullptr);
 }
 
+TEST(Transforms, ReparentedNodesGoLastAmongChildrenAndRoots) {
+    Engine e;
+    Node* a = e.world().create("a");
+    Node* c = e.world().create("c", a);
+    Node* b = e.world().create("b");
+    Node* d = e.world().create("d", a);
+    c->attach(nullptr);
+    EXPECT_EQ(e.world().roots(), (std::vector<Node*>{a, b, c}));
+    c->attach(a);
+    EXPECT_EQ(a->child(0), d);
+    EXPECT_EQ(a->child(1), c);
+    EXPECT_EQ(e.world().roots(), (std::vector<Node*>{a, b}));
+}
+
 TEST(Transforms, PathsAndLookups) {
     Engine e;
     Node* a = e.world().create("a");
