@@ -94,8 +94,8 @@ bool RoadBake::Import(const std::string& templatesRoot) {
         return false;
     eng::res().setRoots({templatesRoot});
     eng::res().clearCache();
-    eng::Template* pointTmpl = eng::res().tmpl("Authoring/RoadPoint");
-    eng::Template* lightTmpl = eng::res().tmpl("Authoring/LightSystem");
+    eng::Ref<eng::Template> pointTmpl = eng::res().tmpl("Authoring/RoadPoint");
+    eng::Ref<eng::Template> lightTmpl = eng::res().tmpl("Authoring/LightSystem");
     if (!pointTmpl || !lightTmpl) {
         errors_.push_back(templatesRoot + ": the authoring templates cannot be read back");
         return false;

@@ -138,7 +138,7 @@ Asset* Resources::asset(std::string_view path, std::string_view kind) {
     return raw;
 }
 
-Template* Resources::tmpl(std::string_view path) {
+Ref<Template> Resources::tmpl(std::string_view path) {
     return static_cast<Template*>(asset(path, "template"));
 }
 

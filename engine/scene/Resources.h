@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Template.h"
 
@@ -47,8 +48,9 @@ class Resources {
     /// The file holding a resource of that kind, or nullopt (nothing logged).
     std::optional<std::string> find(std::string_view path, std::string_view kind) const;
 
-    /// The template at path (cached), or null with one log line.
-    Template* tmpl(std::string_view path);
+    /// The template at path (cached), or none with one log line. A handle, since releaseUnused may drop
+    /// the template while code still holds it: it then reads none.
+    Ref<Template> tmpl(std::string_view path);
     /// The text resource at path (a table, a list), or nullopt with one log line.
     std::optional<std::string> text(std::string_view path);
     /// An asset of a registered kind (cached), or null with one log line.

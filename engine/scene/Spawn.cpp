@@ -26,6 +26,14 @@ Node* spawn(const Template* t, Node* parent, const Placement& place) {
     return spawn(parent->world(), t, parent, place);
 }
 
+Node* spawn(World& w, const Ref<Template>& t, Node* parent, const Placement& place) {
+    return spawn(w, static_cast<const Template*>(t.get()), parent, place);
+}
+
+Node* spawn(const Ref<Template>& t, Node* parent, const Placement& place) {
+    return spawn(static_cast<const Template*>(t.get()), parent, place);
+}
+
 Node* spawn(const Node* src, Node* parent, const Placement& place) {
     if (!src) {
         Log::error("spawn: no object to copy");

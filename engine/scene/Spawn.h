@@ -12,6 +12,9 @@ namespace eng {
 Node* spawn(World& w, const Template* t, Node* parent = nullptr, const Placement& place = keepLocal());
 /// As above, in the parent's world; the parent is required.
 Node* spawn(const Template* t, Node* parent, const Placement& place = keepLocal());
+/// The same from a template handle; null (logged) when the handle reads none.
+Node* spawn(World& w, const Ref<Template>& t, Node* parent = nullptr, const Placement& place = keepLocal());
+Node* spawn(const Ref<Template>& t, Node* parent, const Placement& place = keepLocal());
 /// Deep-copies a live object and its subtree under parent (a root when null), in the source's world.
 Node* spawn(const Node* src, Node* parent = nullptr, const Placement& place = keepLocal());
 

@@ -154,7 +154,7 @@ TEST(ClipGen, RigTemplateSpawnsAndPlaysTheGeneratedClips) {
 
     eng::Engine e;
     e.addModule(std::make_unique<eng::Animation>());
-    const eng::Template* t = eng::res().tmpl(kRigTemplatePath);
+    eng::Ref<eng::Template> t = eng::res().tmpl(kRigTemplatePath);
     ASSERT_NE(t, nullptr) << (eng::Log::lines().empty() ? "" : eng::Log::lines()[0]);
     eng::Node* model = eng::spawn(e.world(), t);
     ASSERT_NE(model, nullptr);

@@ -210,7 +210,7 @@ TEST_F(SceneFileFixture, LongNumberListsRoundTripThroughTheSideFile) {
 
     root.write("templates/Paths.json", json);
     root.write("templates/Paths.bin", blob);
-    Template* tp = res().tmpl("Paths");
+    Ref<Template> tp = res().tmpl("Paths");
     ASSERT_TRUE(tp);
     Node* copy = spawn(w, tp);
     auto* r = copy->find<Table>();

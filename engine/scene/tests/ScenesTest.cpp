@@ -197,7 +197,7 @@ TEST_F(ScenesFixture, ReleaseUnusedDropsOnlyTemplatesNoFieldHolds) {
     root.write("templates/B.json", templateText("B", R"({"name":"B"})"));
     Node* n = w.create("Pool", nullptr, false);  // inactive holders count too
     n->add<Holder>()->kept = res().tmpl("A");
-    Ref<Template> b = res().tmpl("B");
+    auto b = res().tmpl("B");  // whatever the lookup hands out must read none once dropped
     ASSERT_TRUE(b);
     scenes->releaseUnused();
     EXPECT_TRUE(n->find<Holder>()->kept);

@@ -26,7 +26,7 @@ struct SpawnFixture : ::testing::Test {
 };
 
 TEST_F(SpawnFixture, TemplateCopiesPointIntoThemselvesAndStayIndependent) {
-    Template* t = res().tmpl("Units/Unit");
+    Ref<Template> t = res().tmpl("Units/Unit");
     ASSERT_TRUE(t);
     EXPECT_EQ(res().tmpl("Units/Unit"), t);  // cached
     Node* parent = w.create("Parent");
