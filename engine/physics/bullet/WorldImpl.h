@@ -1,5 +1,7 @@
 #pragma once
-// The Bullet side of the physics world. Only the physics module's sources include this header.
+// The Bullet side of the physics world. Only the physics module's sources include this header. Its members are
+// defined one concern a file: WorldImpl.cpp (set-up, sync, step), WorldBodies.cpp, WorldRays.cpp,
+// WorldSweep.cpp, WorldEvents.cpp and WorldJoints.cpp.
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
