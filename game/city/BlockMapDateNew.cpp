@@ -38,9 +38,9 @@ BlockDateNew* BlockMapDateNew::GetBlockDate(eng::vec3 pos) {
     return BlockAt(c, r);
 }
 
-eng::vec2 BlockMapDateNew::GetBlockIndex(eng::vec3 pos) const {
+std::optional<eng::vec2> BlockMapDateNew::GetBlockIndex(eng::vec3 pos) const {
     int r = 0, c = 0;
-    if (!toCell(pos.z, startY, r) || !toCell(pos.x, startX, c)) return eng::vec2(0.f);
+    if (!toCell(pos.z, startY, r) || !toCell(pos.x, startX, c)) return std::nullopt;
     return eng::vec2(static_cast<float>(c), static_cast<float>(r));
 }
 

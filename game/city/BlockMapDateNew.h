@@ -1,6 +1,7 @@
 #pragma once
 // The city's grid of 100-unit blocks. Row r covers z from startY + 100 r, column c covers x from startX + 100
 // c.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Comp.h"
@@ -23,8 +24,9 @@ class BlockMapDateNew : public eng::Comp {
     /// The block under pos: row (int(z) - startY) / 100, column (int(x) - startX) / 100, both truncated
     /// toward zero. Null for a position outside the grid.
     BlockDateNew* GetBlockDate(eng::vec3 pos);
-    /// The same (column, row) pair as floats, unbounded.
-    eng::vec2 GetBlockIndex(eng::vec3 pos) const;
+    /// The same (column, row) pair as floats, unbounded; none for a coordinate an int cannot hold (NaN, or a
+    /// body thrown far off the map), which callers skip.
+    std::optional<eng::vec2> GetBlockIndex(eng::vec3 pos) const;
     /// Block at (column, row), or null outside the grid.
     BlockDateNew* BlockAt(int column, int row);
     int Rows() const { return static_cast<int>(blockLine.size()); }

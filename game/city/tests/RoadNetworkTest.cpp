@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "game/city/LightSystemNew.h"
 #include "game/city/tests/RoadFixture.h"
 
@@ -27,9 +30,22 @@ TEST(BlockLookup, TruncatesTowardZeroAndRefusesPositionsOffTheGrid) {
             EXPECT_EQ(b, net.map->BlockAt(c.col, c.row));
         }
     }
-    // The index is unbounded: off the grid it still counts blocks.
-    EXPECT_EQ(net.map->GetBlockIndex(eng::vec3(1000.f, 0.f, -1050.f)), eng::vec2(18.f, -1.f));
-    EXPECT_EQ(net.map->GetBlockIndex(eng::vec3(-850.f, 0.f, 0.f)), eng::vec2(0.f, 9.f));
+    // The index is unbounded: off the grid it still counts blocks; a coordinate no int holds has none.
+    struct IndexCase {
+        eng::vec3 pos;
+        std::optional<eng::vec2> index;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const IndexCase indexCases[] = {
+        {{1000.f, 0.f, -1050.f}, eng::vec2(18.f, -1.f)},
+        {{-850.f, 0.f, 0.f}, eng::vec2(0.f, 9.f)},
+        {{nan, 0.f, 0.f}, std::nullopt},
+        {{0.f, 0.f, nan}, std::nullopt},
+        {{3e9f, 0.f, 0.f}, std::nullopt},
+        {{0.f, 0.f, -std::numeric_limits<float>::infinity()}, std::nullopt},
+    };
+    for (const IndexCase& k : indexCases)
+        EXPECT_EQ(net.map->GetBlockIndex(k.pos), k.index) << k.pos.x << ", " << k.pos.z;
 }
 
 TEST(BlockLookup, ShortRowOfDamagedDataReadsNone) {
