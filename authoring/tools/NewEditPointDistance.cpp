@@ -53,7 +53,11 @@ void NewEditPointDistance::AddDistance() {
 }
 
 bool NewEditPointDistance::markedNeighbour(const RoadPointNew& p) {
-    labeledFlag = false;
+    // An end already marked by an earlier arm means its crossing is decided. Without this, a T's stem marked
+    // alone by a through arm would, visited later through its last point, mark both through arms as well and
+    // put all three approaches in one phase.
+    labeledFlag = p.nsDirectionFlag;
+    if (labeledFlag) return true;
     for (int i = 1; i < p.SlotCount(); ++i) {
         RoadPointNew* q = p.GetLinkPoint(i);
         if (q && q->nsDirectionFlag) {
@@ -65,7 +69,7 @@ bool NewEditPointDistance::markedNeighbour(const RoadPointNew& p) {
 }
 
 void NewEditPointDistance::SetCrossInfo() {
-    // The first arm visited at each crossing decides which axis carries the flag.
+    // The first arm visited at each crossing decides which axis carries the flag; later arms change nothing.
     for (const auto& r : roadList->roadList) {
         RoadInfoNew* road = r.get();
         if (!road || road->roadPointList.empty()) continue;

@@ -18,7 +18,8 @@ class NewEditPointDistance : public eng::Comp {
 
     /// Every slot's straight distance to its point (0 for an empty slot).
     void AddDistance();
-    /// Marks one axis of each crossing with nsDirectionFlag.
+    /// Marks one axis of each crossing with nsDirectionFlag: the two arms facing each other share it, the
+    /// crossing arms do not (at a T, the through road carries one phase and the stem the other).
     void SetCrossInfo();
     /// Sets threeCrossFlag on crossing ends with an empty slot.
     void SetThreeCross();

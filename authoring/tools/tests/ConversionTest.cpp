@@ -57,6 +57,38 @@ TEST_F(FourWay, OneAxisOfEachCrossingCarriesTheNorthSouthFlag) {
     EXPECT_TRUE(end(r("S"), true)->nsDirectionFlag);
 }
 
+// Every way a T can be sketched: each road may reach the crossing with its first or its last point, and the
+// stem may come before or after the through road in the road list. The through road's two arms always share
+// one phase and the stem takes the other.
+TEST(Conversion, AtEveryTJunctionTheThroughRoadAndTheStemTakeOppositePhases) {
+    for (int variant = 0; variant < 16; ++variant) {
+        const bool westLast = variant & 1, eastFirst = variant & 2, stemFirst = variant & 4,
+                   stemBefore = variant & 8;
+        SCOPED_TRACE(testing::Message()
+                     << "west arm ends with its " << (westLast ? "last" : "first") << " point, east with its "
+                     << (eastFirst ? "first" : "last") << ", stem with its " << (stemFirst ? "first" : "last")
+                     << (stemBefore ? ", stem listed first" : ", stem listed last"));
+        Sketch s;
+        auto arm = [](eng::vec2 near, eng::vec2 far, bool nearFirst) {
+            return nearFirst ? std::vector<eng::vec2>{near, far} : std::vector<eng::vec2>{far, near};
+        };
+        auto stem = [&] { s.road("S", arm({0, 9.5f}, {0, 60}, stemFirst)); };
+        if (stemBefore) stem();
+        s.road("W", arm({-9.5f, 0}, {-60, 0}, !westLast));
+        s.road("E", arm({9.5f, 0}, {60, 0}, eastFirst));
+        if (!stemBefore) stem();
+        s.buildOlder();
+        s.convert();
+        ASSERT_EQ(eng::Log::errorCount(), 0);
+        RoadPointNew* w = end(s.newer("W"), westLast);
+        RoadPointNew* e = end(s.newer("E"), !eastFirst);
+        RoadPointNew* st = end(s.newer("S"), !stemFirst);
+        ASSERT_TRUE(w->crossFlag && e->crossFlag && st->crossFlag);
+        EXPECT_EQ(w->nsDirectionFlag, e->nsDirectionFlag);
+        EXPECT_NE(w->nsDirectionFlag, st->nsDirectionFlag);
+    }
+}
+
 TEST_F(FourWay, TJunctionEndsAreThreeWayAndPlainJointsAreNoCrossing) {
     for (RoadPointNew* p : {end(r("T"), true), end(r("U"), false), end(r("V"), false)}) {
         EXPECT_TRUE(p->crossFlag);
