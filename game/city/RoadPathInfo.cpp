@@ -1,7 +1,10 @@
 #include "game/city/RoadPathInfo.h"
 #include "engine/core/Fields.h"
 
+#include <algorithm>
 #include <limits>
+
+#include "engine/math/Math.h"
 
 #include "engine/core/Log.h"
 #include "game/city/RoadInfoNew.h"
@@ -53,21 +56,44 @@ RoadPathInfo::Ends RoadPathInfo::ChooseEnds(RoadPointNew* start, RoadPointNew* e
         if (!feF && p == eFp) eF = v, feF = true;
         if (!feL && p == eLp) eL = v, feL = true;
     }
+    // Each pair costs the way along the start road to its exit end, the table's route, and the way along the
+    // end road from its entry end: comparing the table's distances alone would turn back along a whole road
+    // when the start or the end lies near the far end of its road.
+    const int i = std::max(sr ? sr->IndexOf(start) : 0, 0);
+    const int j = std::max(er ? er->IndexOf(end) : 0, 0);
+    const int sLast = sr ? static_cast<int>(sr->roadPointList.size()) - 1 : 0;
+    const int eLast = er ? static_cast<int>(er->roadPointList.size()) - 1 : 0;
+    const float toSF = Along(sr, i, 0), toSL = Along(sr, i, sLast);
+    const float fromEF = Along(er, 0, j), fromEL = Along(er, eLast, j);
+    const float fF = toSF + Distance(sF, eF) + fromEF, lF = toSL + Distance(sL, eF) + fromEF;
+    const float fL = toSF + Distance(sF, eL) + fromEL, lL = toSL + Distance(sL, eL) + fromEL;
     // Ties keep the earlier pair of (sF, eF), (sL, eF), (sF, eL), (sL, eL).
     Ends e;
-    e.m = Distance(sF, eF) > Distance(sL, eF) ? sL : sF;
+    e.m = fF > lF ? sL : sF;
     e.w = eF;
-    float d = Distance(e.m, e.w);
-    if (d > Distance(sF, eL)) {
+    float d = fF > lF ? lF : fF;
+    if (d > fL) {
         e.m = sF;
         e.w = eL;
-        d = Distance(sF, eL);
+        d = fL;
     }
-    if (d > Distance(sL, eL)) {
+    if (d > lL) {
         e.m = sL;
         e.w = eL;
     }
     return e;
+}
+
+float RoadPathInfo::Along(RoadInfoNew* road, int a, int b) {
+    if (!road) return 0.f;
+    if (b < a) std::swap(a, b);
+    float sum = 0.f;
+    for (int k = std::max(a, 0); k < b; ++k) {
+        const RoadPointNew* p = road->PointAt(k);
+        const RoadPointNew* q = road->PointAt(k + 1);
+        if (p && q) sum += eng::distance(p->position, q->position);
+    }
+    return sum;
 }
 
 eng::vec2 RoadPathInfo::FindTwoWayShortCrosspoint(RoadPointNew* start, RoadPointNew* end) {

@@ -21,7 +21,9 @@ class RoadPathInfo : public eng::Comp {
     /// The road points of the route from start to end, both included; empty when there is no route.
     std::vector<RoadPointNew*> Getpath(RoadPointNew* start, RoadPointNew* end);
     /// The point indices (0 or last) of the ends through which the best route leaves start's road (x) and
-    /// enters end's road (y).
+    /// enters end's road (y): the pair with the shortest way from start along its road, through the tables
+    /// and along end's road to end; ties keep the first of (first, first), (last, first), (first, last),
+    /// (last, last).
     eng::vec2 FindTwoWayShortCrosspoint(RoadPointNew* start, RoadPointNew* end);
     /// The route between points on different roads (Getpath's second case).
     std::vector<RoadPointNew*> showshortestpath(RoadPointNew* start, RoadPointNew* end);
@@ -40,6 +42,8 @@ class RoadPathInfo : public eng::Comp {
         int w = 0;  // entry vertex on end's road
     };
     Ends ChooseEnds(RoadPointNew* start, RoadPointNew* end) const;
+    /// The length of road between its points a and b, in either order.
+    static float Along(RoadInfoNew* road, int a, int b);
 };
 
 }  // namespace city

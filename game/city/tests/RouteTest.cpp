@@ -69,19 +69,23 @@ TEST_F(Chain, StartOnTheExitVertexIsListedTwiceAndEndOnTheEntryVertexOnce) {
     EXPECT_EQ(path->Getpath(p(a, 2), p(b, 0)), seq({{a, 2}, {a, 3}, {b, 0}}));
 }
 
-TEST_F(Chain, EndChoicePrefersTheShortestPairAndTheEarlierPairOnTies) {
+TEST_F(Chain, EndChoiceTakesTheShortestWayThroughEachPairAndTheEarlierPairOnTies) {
+    // Start on A at x 10, end on C at x 70: the way along the roads adds 10 to leave A by its first end and
+    // 20 by its last, 10 to enter C by its first end and 20 by its last. Each pair's total is given.
     struct Case {
         const char* name;
         float fF, lF, fL, lL;  // Dis(sF,eF), Dis(sL,eF), Dis(sF,eL), Dis(sL,eL)
         eng::vec2 expected;
     };
     const Case cases[] = {
-        {"all equal: (sF, eF)", 5, 5, 5, 5, {0, 0}},
-        {"(sL, eF) shortest", 5, 4, 5, 5, {3, 0}},
-        {"(sF, eL) shortest", 5, 5, 4, 5, {0, 3}},
-        {"(sL, eL) shortest", 5, 5, 5, 4, {3, 3}},
-        {"tie of (sL, eF) and (sL, eL)", 5, 4, 5, 4, {3, 0}},
-        {"tie of (sF, eL) and (sL, eL)", 5, 5, 4, 4, {0, 3}},
+        {"all totals equal: (sF, eF)", 30, 20, 20, 10, {0, 0}},  // 50 each
+        {"(sL, eF) shortest", 30, 19, 20, 10, {3, 0}},
+        {"(sF, eL) shortest", 30, 20, 19, 10, {0, 3}},
+        {"(sL, eL) shortest", 30, 20, 20, 9, {3, 3}},
+        {"tie of (sL, eF) and (sL, eL)", 30, 19, 20, 9, {3, 0}},
+        {"tie of (sF, eL) and (sL, eL)", 30, 20, 19, 9, {0, 3}},
+        {"(sL, eF) nearer in the tables, farther along the roads", 20, 18, 40, 40, {0, 0}},
+        {"(sL, eL) nearest in the tables, farthest along the roads", 25, 25, 25, 24, {0, 0}},
         {"only (sL, eL) reachable", kInf, kInf, kInf, 7, {3, 3}},
         {"nothing reachable: (sF, eF)", kInf, kInf, kInf, kInf, {0, 0}},
     };
