@@ -1,26 +1,28 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "authoring/bake/RoadBake.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SceneDesc.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneIo.h"
 #include "engine/ui/SpriteWidget.h"
-#include "game/foundation/AudioController.h"
-#include "game/foundation/DeloadingController.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/LightSystemNew.h"
 #include "game/city/RoadPathInfo.h"
 #include "game/city/VirtualMapController.h"
 #include "game/city/roadInfoListNew.h"
+#include "game/foundation/AudioController.h"
+#include "game/foundation/DeloadingController.h"
 
 namespace city::bake {
 namespace {
@@ -73,7 +75,8 @@ struct BakedCity : ::testing::Test {
         paths = RoadPathInfo::instance.get();
         eng::Node* vm = engine->world().findNode("VirtualMap");
         locator = vm ? vm->find<VirtualMapController>() : nullptr;
-        if (setupError.empty() && !(roads && paths && locator)) setupError = "the baked city lacks its road objects";
+        if (setupError.empty() && !(roads && paths && locator))
+            setupError = "the baked city lacks its road objects";
     }
     void SetUp() override { ASSERT_TRUE(setupError.empty()) << setupError; }
     static void TearDownTestSuite() { engine.reset(); }
@@ -128,17 +131,21 @@ TEST_F(BakedCity, LoadingTheCitySetsItsCollisionMatrix) {
         bool on;
     };
     const Case cases[] = {
-        {"Floor", "Player", true},       {"Floor", "Ragdoll", true},     {"Floor", "Items", true},
-        {"BUILDING", "PlayerCar", true}, {"Items", "Ragdoll", true},     {"OutSideWall", "AI", true},
-        {"PlayerWall", "Player", true},  {"PlayerWall", "PlayerCar", true},
+        {"Floor", "Player", true},         {"Floor", "Ragdoll", true},
+        {"Floor", "Items", true},          {"BUILDING", "PlayerCar", true},
+        {"Items", "Ragdoll", true},        {"OutSideWall", "AI", true},
+        {"PlayerWall", "Player", true},    {"PlayerWall", "PlayerCar", true},
         {"PlayerWall", "AI", false},  // only while the first-launch tutorial turns it on
-        {"PlayerWall", "Car", false},    {"Car", "Car", true},           {"Car", "Player", true},
-        {"AI", "AI", true},              {"PlayerCar", "AI", true},      {"PlayerCar", "Player", false},
-        {"Ragdoll", "Player", false},    {"Ragdoll", "AI", false},       {"Ragdoll", "Ragdoll", false},
-        {"Ragdoll", "Car", true},        {"Triger", "PlayerCar", true},  {"Triger", "Car", false},
-        {"DodgeArea", "AI", true},       {"Triger", "Floor", false},     {"OutSideWall", "Ragdoll", false},
-        {"MiniMap", "Player", false},    {"MapUI", "Floor", false},      {"UI", "AI", false},
-        {"Player", "Player", false},     {"Default", "Player", true},
+        {"PlayerWall", "Car", false},      {"Car", "Car", true},
+        {"Car", "Player", true},           {"AI", "AI", true},
+        {"PlayerCar", "AI", true},         {"PlayerCar", "Player", false},
+        {"Ragdoll", "Player", false},      {"Ragdoll", "AI", false},
+        {"Ragdoll", "Ragdoll", false},     {"Ragdoll", "Car", true},
+        {"Triger", "PlayerCar", true},     {"Triger", "Car", false},
+        {"DodgeArea", "AI", true},         {"Triger", "Floor", false},
+        {"OutSideWall", "Ragdoll", false}, {"MiniMap", "Player", false},
+        {"MapUI", "Floor", false},         {"UI", "AI", false},
+        {"Player", "Player", false},       {"Default", "Player", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(phys->layerPair(eng::layerOf(c.a), eng::layerOf(c.b)), c.on) << c.a << " / " << c.b;
@@ -147,7 +154,8 @@ TEST_F(BakedCity, LoadingTheCitySetsItsCollisionMatrix) {
 TEST(RoadBakeScene, AMalformedSourceSceneFailsTheBakeNamingTheFile) {
     eng::Log::setEcho(false);
     const std::string scene = dir("bad_scene.json");
-    ASSERT_TRUE(eng::writeTextFile(scene, "{\"format\": 1, \"kind\": \"scene\", \"nodes\": [\n  {\"id\": 1,,}\n]}"));
+    ASSERT_TRUE(
+        eng::writeTextFile(scene, "{\"format\": 1, \"kind\": \"scene\", \"nodes\": [\n  {\"id\": 1,,}\n]}"));
     RoadBake bake;
     EXPECT_FALSE(bake.LoadScene(scene));
     ASSERT_FALSE(bake.errors().empty());
@@ -182,9 +190,11 @@ TEST_F(BakedCity, EveryRoadEndHoldsTheSlotsTheConversionDefines) {
                 const eng::vec3 d = q->position - e->position;
                 if (s == 1 && e->crossFlag) {
                     EXPECT_GT(std::fabs(eng::dot(d, e->forward)), 15.f);
+                    EXPECT_EQ(q->nsDirectionFlag, e->nsDirectionFlag);  // arms facing each other: one phase
                 }
                 if (s >= 2) {
                     EXPECT_GT(std::fabs(eng::dot(d, e->right)), 5.f);
+                    EXPECT_NE(q->nsDirectionFlag, e->nsDirectionFlag);  // crossing arms: the other phase
                 }
             }
             ASSERT_GE(filled, 1);
@@ -226,6 +236,27 @@ TEST_F(BakedCity, EveryRoadPointLiesInABlockThatListsItsRoad) {
         }
 }
 
+// Around every plain joint, across the road and its sidewalks, the locator finds a segment: the roads meeting
+// there run on in one line, so no wedge opens between their last segments.
+TEST_F(BakedCity, TheLocatorFindsARoadEverywhereAroundEveryJoint) {
+    int joints = 0;
+    for (const auto& ref : roads->roadList)
+        for (RoadPointNew* e : {ref->First(), ref->Last()}) {
+            if (e->crossFlag) continue;
+            ++joints;
+            // Off the joint's own plane, where the two ends' forward axes differ only by rounding.
+            for (float along = -2.99f; along <= 3.f; along += 0.25f)
+                for (float side = -14.f; side <= 14.f; side += 0.5f) {
+                    const eng::vec3 p = e->position + along * e->forward + side * e->right;
+                    locator->GetPlayerLocation(p);
+                    ASSERT_FALSE(locator->crossFlag)
+                        << name(ref.get()) << " joint at " << e->position.x << ", " << e->position.z
+                        << ": nothing found at " << p.x << ", " << p.z;
+                }
+        }
+    EXPECT_EQ(joints, 16);
+}
+
 TEST_F(BakedCity, RouteTablesAreSymmetricAndEveryPairIsReachableThroughPot) {
     const int n = static_cast<int>(paths->VP.size());
     ASSERT_EQ(n, 42);
@@ -262,6 +293,52 @@ TEST_F(BakedCity, RoutesBetweenAnyTwoRoadsStepOnlyBetweenLinkedPoints) {
                     << name(from.get()) << " -> " << name(to.get()) << " at " << k;
             }
         }
+}
+
+// Every route between points of different roads is as short as the best of the four ways through the ends
+// of the two roads, each measured along the start road, through the tables and along the end road.
+TEST_F(BakedCity, EveryRouteTakesTheShortestOfTheFourEndPairs) {
+    auto along = [](const RoadInfoNew* r, int a, int b) {
+        if (b < a) std::swap(a, b);
+        float sum = 0.f;
+        for (int k = a; k < b; ++k)
+            sum += eng::distance(r->roadPointList[static_cast<size_t>(k)].position,
+                                 r->roadPointList[static_cast<size_t>(k + 1)].position);
+        return sum;
+    };
+    int checked = 0, longer = 0;
+    std::string first;
+    for (int si = 0; si < static_cast<int>(roads->roadList.size()); ++si)
+        for (int ei = 0; ei < static_cast<int>(roads->roadList.size()); ++ei) {
+            if (si == ei) continue;
+            RoadInfoNew* sr = roads->RoadAt(si);
+            RoadInfoNew* er = roads->RoadAt(ei);
+            const int sn = static_cast<int>(sr->roadPointList.size()),
+                      en = static_cast<int>(er->roadPointList.size());
+            for (int i = 0; i < sn; ++i)
+                for (int j = 0; j < en; ++j) {
+                    float best = std::numeric_limits<float>::infinity();
+                    for (int sEnd : {0, 1})
+                        for (int eEnd : {0, 1})
+                            best = std::min(best, along(sr, i, sEnd ? sn - 1 : 0) +
+                                                      paths->Distance(2 * si + sEnd, 2 * ei + eEnd) +
+                                                      along(er, eEnd ? en - 1 : 0, j));
+                    const auto route = paths->Getpath(sr->PointAt(i), er->PointAt(j));
+                    ASSERT_FALSE(route.empty());
+                    float length = 0.f;
+                    for (size_t k = 1; k < route.size(); ++k)
+                        length += eng::distance(route[k - 1]->position, route[k]->position);
+                    ++checked;
+                    if (length > best + 1e-2f) {
+                        if (!longer++)
+                            first = name(sr) + " " + std::to_string(i) + " -> " + name(er) + " " +
+                                    std::to_string(j) + ": " + std::to_string(length) + " instead of " +
+                                    std::to_string(best);
+                    }
+                }
+        }
+    EXPECT_GT(checked, 20000);
+    EXPECT_EQ(longer, 0) << "for example " << first;
 }
 
 TEST_F(BakedCity, BakingTwiceWritesTheSameFiles) {
