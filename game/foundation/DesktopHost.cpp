@@ -38,6 +38,18 @@ int64_t getTime(eng::KvStore& s, const char* key, int64_t def) {
 }
 void setTime(eng::KvStore& s, const char* key, int64_t v) { s.setString(key, std::to_string(v)); }
 
+// Hearts counted and not yet handed out. No level holds more than six, so a larger or negative count is
+// damaged; it reads clamped, with a warning, and is never summed past the int range.
+int32_t countedHarts(eng::KvStore& s) {
+    constexpr int kMost = 6;
+    const int n = s.getInt(kHartCounted, 0);
+    if (n >= 0 && n <= kMost) return n;
+    const int out = std::clamp(n, 0, kMost);
+    eng::Log::warn("desktop host: saved \"hartsCounted\" is " + std::to_string(n) + ", outside 0.." +
+                   std::to_string(kMost) + "; reading " + std::to_string(out));
+    return out;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine), opt_(std::move(options)) {
@@ -152,9 +164,9 @@ DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine)
     });
     add("GetHarts", 0, [&s](auto&) {
         // Handing the count out uses it up, so a second read never credits the same hearts again.
-        const int n = s.getInt(kHartCounted, 0);
+        const int32_t n = countedHarts(s);
         s.setInt(kHartCounted, 0);
-        return HostValue(int32_t{std::max(n, 0)});
+        return HostValue(n);
     });
     add("GetRemainHartTime", 0, [this, &s](auto&) {
         const int64_t run = serverTime() - getTime(s, kHartStart, serverTime());
@@ -257,7 +269,7 @@ void DesktopHost::countHarts() {
     const int64_t run = serverTime() - start;
     const int64_t n = run > 0 ? run / kHartSeconds : 0;
     // Hearts counted and not yet handed out stay counted; the timer moves on by whole periods only.
-    s.setInt(kHartCounted, clampToInt(s.getInt(kHartCounted, 0) + n));
+    s.setInt(kHartCounted, clampToInt(std::min<int64_t>(int64_t{countedHarts(s)} + n, 6)));
     if (n > 0) setTime(s, kHartStart, start + n * kHartSeconds);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
+#include "engine/scene/Scenes.h"
 #include "game/foundation/FoundationHooks.h"
 #include "game/foundation/GameContext.h"
 #include "game/foundation/GlobalInf.h"
@@ -245,7 +246,9 @@ int Platform::getHarts() {
 }
 
 void Platform::CountHarts() {
-    GlobalInf::hartCount = std::min(GlobalInf::hartCount + getHarts(), GlobalInf::gameLevel + 3);
+    // Summed wide: a damaged count from the host must not overflow the sum.
+    GlobalInf::hartCount = static_cast<int>(
+        std::min<int64_t>(int64_t{GlobalInf::hartCount} + getHarts(), int64_t{GlobalInf::gameLevel} + 3));
     if (GlobalInf::hartCount != GlobalInf::preHartCount) {
         GlobalInf::preHartCount = GlobalInf::hartCount;
         StoreDateController::SetHartCount(GlobalInf::hartCount);
@@ -392,8 +395,11 @@ void Platform::onDestroyed() {
     instance = nullptr;
     // The live bridge goes only when the game quits. An orderly quit keeps the run's statistics, which
     // otherwise wait for a death or for leaving the city; before the save was loaded there is nothing to
-    // keep.
-    if (StoreDateController::initFlag) StoreDateController::SetCountData();
+    // keep. Quitting in the city counts the play time since it was last added, as leaving the city does.
+    if (!StoreDateController::initFlag) return;
+    const auto* scenes = engine().get<eng::Scenes>();
+    if (scenes && scenes->sceneName() == "Trivanes") StoreDateController::AddPlayTime();
+    StoreDateController::SetCountData();
 }
 
 void Platform::reflect(eng::Reflect<Platform>& r) {

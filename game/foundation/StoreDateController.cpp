@@ -1,7 +1,10 @@
 #include "game/foundation/StoreDateController.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Rnd.h"
@@ -15,8 +18,133 @@
 namespace city {
 namespace {
 
-// The guided progression's last step (GameStateController.NEWMAXSTATENUM).
-constexpr int kNewMaxStateNum = 11;
+using S = StoreDateController;
+using R = S::OutOfRange;
+using F = S::KeyForm;
+
+constexpr double kIntMax = INT32_MAX;
+constexpr double kNoLimit = FLT_MAX;
+
+// Every saved key, as the key list gives them. Counts never go below 0; a level, a heart count, a volume and
+// the guided step are clamped to what the game can reach; an index, a mode or a list piece outside its range
+// means nothing and reads as the default.
+constexpr S::SavedKey kKeys[] = {
+    {"handgunIndex", 'i', -1, {}, -1, kIntMax, R::Default},
+    {"machinegunIndex", 'i', -1, {}, -1, kIntMax, R::Default},
+    {"playerCarIndex", 'i', -1, {}, -1, kIntMax, R::Default},
+    {"preCarIndex", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"HealthKit", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"ToolKit", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"GameLevel", 'i', 0, {}, 0, S::kMaxGameLevel, R::Clamp},
+    {"DrivingDistance", 'f', 0, {}, 0, kNoLimit, R::Default},
+    {"PoliceKillNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"TotalCashEarned", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"TotalCashSpent", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"TotalGoldEarned", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"TotalKill", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"TotalTimeSpent", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"TotalKillCityzens", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"TotalKillGangsetrs", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"PunchKillNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"HandGunKillNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"MachineGunKillNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"CarKillNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"CompleteTaskNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"CompleteDifTaskNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"ThreeStarTaskNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"HartCount", 'i', 3, {}, 0, S::kMaxHartCount, R::Clamp},
+    {"SoundVolume", 'f', 1, {}, 0, 1, R::Clamp},
+    {"MusicVolume", 'f', 1, {}, 0, 1, R::Clamp},  // 0 on a small phone
+    {"NewUser", 'i', 0, {}, 0, 0, R::Any},
+    {"GameState", 'i', 0, {}, 0, S::kMaxGameState, R::Clamp},
+    {"controlType", 'i', 0, {}, 0, 0, R::Any},
+    {"NotificationFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"LastInfoMode", 'i', 5, {}, 0, static_cast<int>(GAMEMODE::COUNT) - 1, R::Default},
+    {"LastInfoIndex", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"ClothIndex", 'i', 0, {}, 0, 4, R::Default},
+    {"PlayerHealthVal", 'i', 100, {}, 0, 0, R::Any},  // a negative health reads 1
+    {"GoldVideoCount", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"collectHandGunDoneFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"collectMachineGunDoneFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"collectCarDoneFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"CollectingHandGunData", 's', 0, "", 0, 1, R::Default},
+    {"CollectingMachineGunData", 's', 0, "", 0, 1, R::Default},
+    {"CollectingCarData", 's', 0, "", 0, 1, R::Default},
+    {"CollectingTipsFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"healthTutorialFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"toolKitTutorialFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"firstOpenGameFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"UpgradeTutorialFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"AdsHandGunBullet", 'i', 0, {}, 0, 0, R::Any},
+    {"AdsMachineGunBullet", 'i', 0, {}, 0, 0, R::Any},
+    {"AdsHealthKit", 'i', 0, {}, 0, 0, R::Any},
+    {"AdsToolKit", 'i', 0, {}, 0, 0, R::Any},
+    {"handGunNum_", 'i', 0, {}, 0, kIntMax, R::Default, F::Indexed},
+    {"machineGunNum_", 'i', 0, {}, 0, kIntMax, R::Default, F::Indexed},
+    {"carNum_", 'i', 0, {}, 0, kIntMax, R::Default, F::Indexed},
+    // Levels above the item's level lists are clamped by the item loaders, which know the lists.
+    {"handGunLevel_", 'i', 0, {}, 0, kIntMax, R::Default, F::Indexed},
+    {"machineGunLevel_", 'i', 0, {}, 0, kIntMax, R::Default, F::Indexed},
+    {"carLevel_", 'i', 0, {}, 0, kIntMax, R::Default, F::Indexed},
+    {"handGunBulletNum_", 'i', S::kGunBulletDefault, {}, 0, kIntMax, R::Default, F::Indexed},
+    {"machineGunBulletNum_", 'i', S::kGunBulletDefault, {}, 0, kIntMax, R::Default, F::Indexed},
+    {"carHealthNum_", 'i', S::kCarHealthDefault, {}, 0, 0, R::Any, F::Indexed},  // 0 or less reads 10
+    {"<mode>_<level>_<index>", 'i', 0, {}, 0, 0, R::Any, F::MissionScore},
+    {"DailyDriveDis", 'f', 0, {}, 0, kNoLimit, R::Default},
+    {"DailyCompleteTaskNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"DailyKillNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"DailyKillGangstarNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"DailyKillPoliceNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"DailyTimeSpent", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"DailyKnockDownLightNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"DailyUpgradeNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"DailyDieNum", 'i', 0, {}, 0, kIntMax, R::Default},
+    {"DailyTaskIndex", 's', 0, S::kDailyTaskIndexDefault, 0, 8, R::Default},
+    {"DailyTaskCompleteNum", 's', 0, S::kDailyTaskCompleteDefault, 0, 1, R::Default},
+    {"ClothBuyFlag", 's', 0, S::kClothBuyFlagDefault, 0, 1, R::Default},
+    {"DriveDisInCar", 'f', 0, {}, 0, 0, R::Any},
+    {"DriveDisInSportsCar", 'f', 0, {}, 0, 0, R::Any},
+    {"DriveDisInSUV", 'f', 0, {}, 0, 0, R::Any},
+    {"DriveDisInPoliceCar", 'f', 0, {}, 0, 0, R::Any},
+    {"DriveDisInTaxi", 'f', 0, {}, 0, 0, R::Any},
+    {"RobCarTutorial", 'i', 0, {}, 0, 0, R::Any},
+    {"achievementLevel", 's', 0, S::kAchievementLevelDefault, INT32_MIN, kIntMax, R::Any},
+    {"dailyBounseDay", 'i', 0, {}, 0, 0, R::Any},
+    {"ClickDailyBonuseFlag", 'i', 0, {}, 0, 0, R::Any},
+    {"LastAutoClickDay", 'i', 0, {}, 0, 0, R::Any},
+    {"ClickMoreGames", 'i', 0, {}, 0, 0, R::Any},
+};
+
+// Keys already warned about in this process: a damaged value is reported once, not at every read.
+std::set<std::string, std::less<>>& warned() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+void warnOnce(std::string_view key, const std::string& text) {
+    if (warned().emplace(key).second) eng::Log::warn(text);
+}
+
+std::string num(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+bool isMissionScore(std::string_view key) {
+    // "<mode>_<level>_<index>": a mode name, then two decimal numbers.
+    const size_t b = key.rfind('_');
+    if (b == std::string_view::npos || b + 1 == key.size()) return false;
+    const size_t a = key.rfind('_', b - 1);
+    if (a == std::string_view::npos || a == 0 || a + 1 == b) return false;
+    auto digits = [](std::string_view t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(key.substr(a + 1, b - a - 1)) || !digits(key.substr(b + 1))) return false;
+    const std::string_view mode = key.substr(0, a);
+    for (const auto& [v, name] : eng::EnumTraits<GAMEMODE>::names())
+        if (v != GAMEMODE::COUNT && mode == name) return true;
+    return false;
+}
 
 eng::KvStore* kv() {
     eng::KvStore* s = GameContext::store();
@@ -46,6 +174,43 @@ void setF(std::string_view key, float v) {
 void setS(std::string_view key, std::string_view v) {
     if (eng::KvStore* s = kv()) s->setString(key, v);
 }
+
+// The int under key, held to its entry's range; nothing is written back.
+int readI(std::string_view key, const S::SavedKey* k, int def) {
+    const int v = getI(key, def);
+    if (!k || k->range == R::Any || (v >= k->lo && v <= k->hi)) return v;
+    const int lo = static_cast<int>(k->lo), hi = static_cast<int>(k->hi);
+    const int out = k->range == R::Clamp ? std::clamp(v, lo, hi) : def;
+    warnOnce(key, "saved value \"" + std::string(key) + "\" is " + std::to_string(v) + ", outside " +
+                      std::to_string(lo) + ".." + std::to_string(hi) + "; reading " + std::to_string(out));
+    return out;
+}
+int readI(std::string_view key) {
+    const S::SavedKey* k = S::FindSavedKey(key);
+    return readI(key, k, k ? static_cast<int>(k->def) : 0);
+}
+float readF(std::string_view key, float def) {
+    const S::SavedKey* k = S::FindSavedKey(key);
+    const float v = getF(key, def);
+    if (!k || k->range == R::Any || (v >= k->lo && v <= k->hi)) return v;
+    const float out = k->range == R::Clamp && !std::isnan(v)
+                          ? std::clamp(v, static_cast<float>(k->lo), static_cast<float>(k->hi))
+                          : def;
+    warnOnce(key, "saved value \"" + std::string(key) + "\" is " + num(v) + ", outside " + num(k->lo) + ".." +
+                      num(k->hi) + "; reading " + num(out));
+    return out;
+}
+float readF(std::string_view key) {
+    const S::SavedKey* k = S::FindSavedKey(key);
+    return readF(key, k ? static_cast<float>(k->def) : 0.f);
+}
+// A list key with its entry's default and piece range.
+std::vector<int> readList(std::string_view key, size_t n) {
+    const S::SavedKey* k = S::FindSavedKey(key);
+    const std::string text = getS(key, k ? k->text : std::string_view{});
+    if (!k || k->range == R::Any) return S::ParseIntList(text, n, key);
+    return S::ParseIntList(text, n, key, static_cast<int>(k->lo), static_cast<int>(k->hi));
+}
 std::string idx(const char* prefix, int i) {
     return prefix + std::to_string(i);
 }
@@ -68,17 +233,33 @@ void takeLevel(T& out, const std::vector<T>& list, int level, const char* what) 
     out = list[static_cast<size_t>(l)];
 }
 
+// A saved item level beyond the item's level lists reads as the top level the lists hold.
+int clampLevel(const std::string& key, std::initializer_list<size_t> listSizes) {
+    const int level = readI(key);
+    size_t shortest = SIZE_MAX;
+    for (size_t n : listSizes) shortest = std::min(shortest, n);
+    if (shortest == 0 || shortest == SIZE_MAX) return level;
+    const int top = static_cast<int>(std::min<size_t>(shortest - 1, INT32_MAX));
+    if (level <= top) return level;
+    warnOnce(key, "saved value \"" + key + "\" is " + std::to_string(level) + ", above the item's " +
+                      std::to_string(top + 1) + " levels; reading " + std::to_string(top));
+    return top;
+}
+
 void loadGun(ItemGunInfo& info, int index, const char* levelKey, const char* numKey, const char* bulletKey,
              bool collectionDone) {
-    info.gunInfo.level = getI(idx(levelKey, index), 0);
-    info.gunNum = getI(idx(numKey, index), 0);
+    info.gunInfo.level =
+        clampLevel(idx(levelKey, index), {info.accuracyLevelList.size(), info.damageLevelList.size(),
+                                          info.bulletNumLevelList.size(), info.shotIntervalLevelList.size(),
+                                          info.reloadLevelList.size()});
+    info.gunNum = readI(idx(numKey, index));
     const int l = info.gunInfo.level;
     takeLevel(info.gunInfo.accuracy, info.accuracyLevelList, l, "accuracyLevelList");
     takeLevel(info.gunInfo.damage, info.damageLevelList, l, "damageLevelList");
     takeLevel(info.gunInfo.bulletNum, info.bulletNumLevelList, l, "bulletNumLevelList");
     takeLevel(info.gunInfo.shotInterval, info.shotIntervalLevelList, l, "shotIntervalLevelList");
     takeLevel(info.gunInfo.reloadTime, info.reloadLevelList, l, "reloadLevelList");
-    info.gunInfo.restBulletNum = getI(idx(bulletKey, index), StoreDateController::kGunBulletDefault);
+    info.gunInfo.restBulletNum = readI(idx(bulletKey, index));
     if (info.gunInfo.restBulletNum >= info.gunInfo.maxBulletNum) {
         info.gunInfo.restBulletNum = info.gunInfo.maxBulletNum;
         setI(idx(bulletKey, index), info.gunInfo.restBulletNum);
@@ -94,22 +275,67 @@ void loadGun(ItemGunInfo& info, int index, const char* levelKey, const char* num
 
 }  // namespace
 
+// --- the key table ------------------------------------------------------------------------------------
+
+std::span<const StoreDateController::SavedKey> StoreDateController::SavedKeys() {
+    return kKeys;
+}
+
+const StoreDateController::SavedKey* StoreDateController::FindSavedKey(std::string_view key) {
+    for (const SavedKey& k : kKeys) {
+        switch (k.form) {
+            case KeyForm::Exact:
+                if (key == k.key) return &k;
+                break;
+            case KeyForm::Indexed:
+                if (key.size() > k.key.size() && key.starts_with(k.key) &&
+                    std::all_of(key.begin() + static_cast<std::ptrdiff_t>(k.key.size()), key.end(),
+                                [](char c) { return c >= '0' && c <= '9'; }))
+                    return &k;
+                break;
+            case KeyForm::MissionScore:
+                if (isMissionScore(key)) return &k;
+                break;
+        }
+    }
+    return nullptr;
+}
+
+int StoreDateController::GetSavedInt(std::string_view key) {
+    return readI(key);
+}
+
+std::string StoreDateController::GetSavedString(std::string_view key) {
+    const SavedKey* k = FindSavedKey(key);
+    return getS(key, k ? k->text : std::string_view{});
+}
+
+void StoreDateController::resetForTest() {
+    initFlag = false;
+    warned().clear();
+}
+
 // --- list format -------------------------------------------------------------------------------------------
 
-std::vector<int> StoreDateController::ParseIntList(std::string_view text, size_t n) {
+std::vector<int> StoreDateController::ParseIntList(std::string_view text, size_t n, std::string_view key,
+                                                   int lo, int hi) {
     std::vector<int> out(n, 0);
     size_t i = 0, pos = 0;
     while (i < n && pos <= text.size()) {
         size_t bar = text.find('|', pos);
         std::string_view piece =
             text.substr(pos, bar == std::string_view::npos ? std::string_view::npos : bar - pos);
+        // The empty piece after the last bar is the end of the list, not a damaged value.
+        if (bar == std::string_view::npos && piece.empty()) break;
         int v = 0;
         auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
-        if (ec == std::errc() && p == piece.data() + piece.size() && !piece.empty()) {
+        const bool number = ec == std::errc() && p == piece.data() + piece.size() && !piece.empty();
+        if (number && v >= lo && v <= hi) {
             out[i] = v;
-        } else if (!piece.empty()) {
-            eng::Log::debug("saved list: piece " + std::to_string(i) + " \"" + std::string(piece) +
-                            "\" reads as 0");
+        } else if (!key.empty()) {
+            warnOnce(key, "saved list \"" + std::string(key) + "\": piece " + std::to_string(i) + " \"" +
+                              std::string(piece) + "\" is " + (number ? "out of range" : "damaged") +
+                              "; reading 0");
         }
         ++i;
         if (bar == std::string_view::npos) break;
@@ -127,158 +353,158 @@ std::string StoreDateController::JoinIntList(const std::vector<int>& list) {
 // --- simple pairs ------------------------------------------------------------------------------------------
 
 int StoreDateController::GetHandGunIndex() {
-    return getI("handgunIndex", -1);
+    return readI("handgunIndex");
 }
 void StoreDateController::SetHandGunIndex(int v) {
     setI("handgunIndex", v);
 }
 int StoreDateController::GetMachineGunIndex() {
-    return getI("machinegunIndex", -1);
+    return readI("machinegunIndex");
 }
 void StoreDateController::SetMachineGunIndex(int v) {
     setI("machinegunIndex", v);
 }
 int StoreDateController::GetCarIndex() {
-    return getI("playerCarIndex", -1);
+    return readI("playerCarIndex");
 }
 void StoreDateController::SetCarIndex(int v) {
     setI("playerCarIndex", v);
 }
 int StoreDateController::GetPreCarIndex() {
-    return getI("preCarIndex", 0);
+    return readI("preCarIndex");
 }
 void StoreDateController::SetPreCarIndex(int v) {
     setI("preCarIndex", v);
 }
 int StoreDateController::GetHealthKitNum() {
-    return getI("HealthKit", 0);
+    return readI("HealthKit");
 }
 void StoreDateController::SetHealthKitNum(int v) {
     setI("HealthKit", v);
 }
 int StoreDateController::GetToolKitNum() {
-    return getI("ToolKit", 0);
+    return readI("ToolKit");
 }
 void StoreDateController::SetToolKitNum(int v) {
     setI("ToolKit", v);
 }
 int StoreDateController::GetGameLevel() {
-    return getI("GameLevel", 0);
+    return readI("GameLevel");
 }
 void StoreDateController::SetGameLevel(int v) {
     setI("GameLevel", v);
 }
 float StoreDateController::GetDrivingDistance() {
-    return getF("DrivingDistance", 0.f);
+    return readF("DrivingDistance");
 }
 void StoreDateController::SetDrivingDistance(float v) {
     setF("DrivingDistance", v);
 }
 int StoreDateController::GetPoliceKillNum() {
-    return getI("PoliceKillNum", 0);
+    return readI("PoliceKillNum");
 }
 void StoreDateController::SetPoliceKillNum(int v) {
     setI("PoliceKillNum", v);
 }
 int StoreDateController::GetTotalCashEarned() {
-    return getI("TotalCashEarned", 0);
+    return readI("TotalCashEarned");
 }
 void StoreDateController::SetTotalCashEarned(int v) {
     setI("TotalCashEarned", v);
 }
 int StoreDateController::GetTotalCashSpent() {
-    return getI("TotalCashSpent", 0);
+    return readI("TotalCashSpent");
 }
 void StoreDateController::SetTotalCashSpent() {
     setI("TotalCashSpent", GlobalInf::totalCashSpent);
 }
 int StoreDateController::GetTotalGoldEarned() {
-    return getI("TotalGoldEarned", 0);
+    return readI("TotalGoldEarned");
 }
 void StoreDateController::SetTotalGoldEarned() {
     setI("TotalGoldEarned", GlobalInf::totalGoldEarned);
 }
 int StoreDateController::GetTotalKill() {
-    return getI("TotalKill", 0);
+    return readI("TotalKill");
 }
 void StoreDateController::SetTotalKill(int v) {
     setI("TotalKill", v);
 }
 int StoreDateController::GetTotalTimeSpent() {
-    return getI("TotalTimeSpent", 0);
+    return readI("TotalTimeSpent");
 }
 void StoreDateController::SetTotalTimeSpent(int v) {
     setI("TotalTimeSpent", v);
 }
 int StoreDateController::GetTotalKillCitizens() {
-    return getI("TotalKillCityzens", 0);
+    return readI("TotalKillCityzens");
 }
 void StoreDateController::SetTotalKillCitizens(int v) {
     setI("TotalKillCityzens", v);
 }
 int StoreDateController::GetTotalKillGangsters() {
-    return getI("TotalKillGangsetrs", 0);
+    return readI("TotalKillGangsetrs");
 }
 void StoreDateController::SetTotalKillGangsters(int v) {
     setI("TotalKillGangsetrs", v);
 }
 int StoreDateController::GetPunchKillNum() {
-    return getI("PunchKillNum", 0);
+    return readI("PunchKillNum");
 }
 void StoreDateController::SetPunchKillNum(int v) {
     setI("PunchKillNum", v);
 }
 int StoreDateController::GetHandGunKillNum() {
-    return getI("HandGunKillNum", 0);
+    return readI("HandGunKillNum");
 }
 void StoreDateController::SetHandGunKillNum(int v) {
     setI("HandGunKillNum", v);
 }
 int StoreDateController::GetMachineGunKillNum() {
-    return getI("MachineGunKillNum", 0);
+    return readI("MachineGunKillNum");
 }
 void StoreDateController::SetMachineGunKillNum(int v) {
     setI("MachineGunKillNum", v);
 }
 int StoreDateController::GetCarKillNum() {
-    return getI("CarKillNum", 0);
+    return readI("CarKillNum");
 }
 void StoreDateController::SetCarKillNum(int v) {
     setI("CarKillNum", v);
 }
 int StoreDateController::GetCompleteTaskNum() {
-    return getI("CompleteTaskNum", 0);
+    return readI("CompleteTaskNum");
 }
 void StoreDateController::SetCompleteTaskNum(int v) {
     setI("CompleteTaskNum", v);
 }
 int StoreDateController::GetCompleteDifTaskNum() {
-    return getI("CompleteDifTaskNum", 0);
+    return readI("CompleteDifTaskNum");
 }
 void StoreDateController::SetCompleteDifTaskNum(int v) {
     setI("CompleteDifTaskNum", v);
 }
 int StoreDateController::GetThreeStarTaskNum() {
-    return getI("ThreeStarTaskNum", 0);
+    return readI("ThreeStarTaskNum");
 }
 void StoreDateController::SetThreeStarTaskNum(int v) {
     setI("ThreeStarTaskNum", v);
 }
 int StoreDateController::GetHartCount() {
-    return getI("HartCount", 3);
+    return readI("HartCount");
 }
 void StoreDateController::SetHartCount(int v) {
     setI("HartCount", v);
 }
 int StoreDateController::GetControlType() {
-    return getI("controlType", 0);
+    return readI("controlType");
 }
 void StoreDateController::SetControlType(bool isGravity) {
     setI("controlType", isGravity ? 1 : 0);
 }
 
 void StoreDateController::GetNotificationFlag() {
-    GlobalInf::notificationFlag = getI("NotificationFlag", 0) == 0;
+    GlobalInf::notificationFlag = readI("NotificationFlag") == 0;
 }
 void StoreDateController::SetNotificationFlag(bool on) {
     GlobalInf::notificationFlag = on;
@@ -286,15 +512,15 @@ void StoreDateController::SetNotificationFlag(bool on) {
 }
 
 void StoreDateController::GetGameState() {
-    if (getI("NewUser", 0) == 0) {
+    if (readI("NewUser") == 0) {
         eng::Log::debug("GlobalInf.newUserFlag = false;");
         GlobalInf::newUserFlag = false;
     } else {
         GlobalInf::newUserFlag = true;
     }
-    GlobalInf::gameState = getI("GameState", 0);
-    if (GlobalInf::gameState + 1 == kNewMaxStateNum) {
-        GlobalInf::gameState = kNewMaxStateNum;
+    GlobalInf::gameState = readI("GameState");
+    if (GlobalInf::gameState + 1 == kMaxGameState) {
+        GlobalInf::gameState = kMaxGameState;
         SetGameState();
     }
 }
@@ -303,14 +529,9 @@ void StoreDateController::SetGameState() {
 }
 
 void StoreDateController::GetLastInfo() {
-    int mode = getI("LastInfoMode", 5);
-    // A damaged mode would name no mission list; it reads as the default.
-    if (mode < 0 || mode >= static_cast<int>(GAMEMODE::COUNT)) {
-        eng::Log::debug("saved LastInfoMode " + std::to_string(mode) + " is no mode; reading GUNKILLING");
-        mode = 5;
-    }
-    GlobalInf::lastMode = static_cast<GAMEMODE>(mode);
-    GlobalInf::lastIndex = getI("LastInfoIndex", 0);
+    // A mode outside the enumeration names no mission list; it reads as the default.
+    GlobalInf::lastMode = static_cast<GAMEMODE>(readI("LastInfoMode"));
+    GlobalInf::lastIndex = readI("LastInfoIndex");
 }
 void StoreDateController::SetLastInfo(int taskMode, int index) {
     setI("LastInfoMode", taskMode);
@@ -318,14 +539,14 @@ void StoreDateController::SetLastInfo(int taskMode, int index) {
 }
 
 void StoreDateController::GetClothIndex() {
-    GlobalInf::clothIndex = getI("ClothIndex", 0);
+    GlobalInf::clothIndex = readI("ClothIndex");
 }
 void StoreDateController::SetClothIndex(int v) {
     setI("ClothIndex", v);
 }
 
 void StoreDateController::GetPlayerHealthVal() {
-    GlobalInf::playerHealthVal = getI("PlayerHealthVal", 100);
+    GlobalInf::playerHealthVal = readI("PlayerHealthVal");
     if (GlobalInf::playerHealthVal < 0) GlobalInf::playerHealthVal = 1;
 }
 void StoreDateController::SetPlayerHealthVal() {
@@ -333,15 +554,15 @@ void StoreDateController::SetPlayerHealthVal() {
 }
 
 void StoreDateController::GetGoldVideoCount() {
-    GlobalInf::goldVideoCount = getI("GoldVideoCount", 0);
+    GlobalInf::goldVideoCount = readI("GoldVideoCount");
 }
 void StoreDateController::SetGoldVideoCount() {
     setI("GoldVideoCount", GlobalInf::goldVideoCount);
 }
 
 void StoreDateController::GetAudioVolume() {
-    GlobalInf::soundVolume = getF("SoundVolume", 1.f);
-    GlobalInf::musicVolume = getF("MusicVolume", GlobalDefine::smallPhoneFlag ? 0.f : 1.f);
+    GlobalInf::soundVolume = readF("SoundVolume");
+    GlobalInf::musicVolume = readF("MusicVolume", GlobalDefine::smallPhoneFlag ? 0.f : 1.f);
     GlobalInf::soundFlag = GlobalInf::soundVolume > 0.05f;
     GlobalInf::musicFlag = GlobalInf::musicVolume > 0.05f;
 }
@@ -355,13 +576,13 @@ void StoreDateController::SetMusicVolume(float v) {
 }
 
 bool StoreDateController::GetCollectHandGunDoneFlag() {
-    return getI("collectHandGunDoneFlag", 0) == 1;
+    return readI("collectHandGunDoneFlag") == 1;
 }
 bool StoreDateController::GetCollectMachineGunDoneFlag() {
-    return getI("collectMachineGunDoneFlag", 0) == 1;
+    return readI("collectMachineGunDoneFlag") == 1;
 }
 bool StoreDateController::GetCollectCarDoneFlag() {
-    return getI("collectCarDoneFlag", 0) == 1;
+    return readI("collectCarDoneFlag") == 1;
 }
 void StoreDateController::SetCollectHandGunDoneFlag(bool v) {
     setI("collectHandGunDoneFlag", v ? 1 : 0);
@@ -389,55 +610,55 @@ void StoreDateController::SetGold() {
 }
 
 float StoreDateController::GetDailyDriveDis() {
-    return getF("DailyDriveDis", 0.f);
+    return readF("DailyDriveDis");
 }
 void StoreDateController::SetDailyDriveDis(float v) {
     setF("DailyDriveDis", v);
 }
 int StoreDateController::GetDailyCompleteTaskNum() {
-    return getI("DailyCompleteTaskNum", 0);
+    return readI("DailyCompleteTaskNum");
 }
 void StoreDateController::SetDailyCompleteTaskNum(int v) {
     setI("DailyCompleteTaskNum", v);
 }
 int StoreDateController::GetDailyKillNum() {
-    return getI("DailyKillNum", 0);
+    return readI("DailyKillNum");
 }
 void StoreDateController::SetDailyKillNum(int v) {
     setI("DailyKillNum", v);
 }
 int StoreDateController::GetDailyKillGangstarNum() {
-    return getI("DailyKillGangstarNum", 0);
+    return readI("DailyKillGangstarNum");
 }
 void StoreDateController::SetDailyKillGangstarNum(int v) {
     setI("DailyKillGangstarNum", v);
 }
 int StoreDateController::GetDailyKillPoliceNum() {
-    return getI("DailyKillPoliceNum", 0);
+    return readI("DailyKillPoliceNum");
 }
 void StoreDateController::SetDailyKillPoliceNum(int v) {
     setI("DailyKillPoliceNum", v);
 }
 int StoreDateController::GetDailyTimeSpent() {
-    return getI("DailyTimeSpent", 0);
+    return readI("DailyTimeSpent");
 }
 void StoreDateController::SetDailyTimeSpent(int v) {
     setI("DailyTimeSpent", v);
 }
 int StoreDateController::GetDailyKnockDownLightNum() {
-    return getI("DailyKnockDownLightNum", 0);
+    return readI("DailyKnockDownLightNum");
 }
 void StoreDateController::SetDailyKnockDownLightNum(int v) {
     setI("DailyKnockDownLightNum", v);
 }
 int StoreDateController::GetDailyUpgradeNum() {
-    return getI("DailyUpgradeNum", 0);
+    return readI("DailyUpgradeNum");
 }
 void StoreDateController::SetDailyUpgradeNum(int v) {
     setI("DailyUpgradeNum", v);
 }
 int StoreDateController::GetDailyDieNum() {
-    return getI("DailyDieNum", 0);
+    return readI("DailyDieNum");
 }
 void StoreDateController::SetDailyDieNum(int v) {
     setI("DailyDieNum", v);
@@ -473,15 +694,15 @@ void StoreDateController::InitDate() {
     GlobalInf::completeDifTaskNum = GetCompleteDifTaskNum();
     GlobalInf::threeStarTaskNum = GetThreeStarTaskNum();
     GlobalInf::hartCount = GlobalInf::preHartCount = GetHartCount();
-    GlobalInf::collectingTipsFlag = getI("CollectingTipsFlag", 0) != 0;
+    GlobalInf::collectingTipsFlag = readI("CollectingTipsFlag") != 0;
     Platform::CountHarts();
     if (GlobalInf::hartCount > GlobalInf::gameLevel + 3) GlobalInf::hartCount = GlobalInf::gameLevel + 3;
     GetAudioVolume();
     GetCollectingInfo();
     GetGameState();
     GlobalInf::carCtrlType = GetControlType() == 0 ? CARCTRLTYPE::BUTTON : CARCTRLTYPE::GRAVITY;
-    GlobalInf::healthKitTutorialFlag = getI("healthTutorialFlag", 0) == 0;
-    GlobalInf::toolKitTutorialFlag = getI("toolKitTutorialFlag", 0) == 0;
+    GlobalInf::healthKitTutorialFlag = readI("healthTutorialFlag") == 0;
+    GlobalInf::toolKitTutorialFlag = readI("toolKitTutorialFlag") == 0;
     GetNotificationFlag();
     GetLastInfo();
     GetClothIndex();
@@ -523,7 +744,13 @@ void StoreDateController::GetCollectingListInfo(std::vector<int>& list, std::str
         std::fill(list.begin(), list.end(), 0);
         return;
     }
-    list = ParseIntList(s, list.size());
+    // A list whose last "|" is lost turns its last piece into a ten here, which is outside the piece range
+    // and so reads as 0 like any other damaged piece.
+    const SavedKey* k = FindSavedKey(tag);
+    if (k && k->type == 's' && k->range != OutOfRange::Any)
+        list = ParseIntList(s, list.size(), tag, static_cast<int>(k->lo), static_cast<int>(k->hi));
+    else
+        list = ParseIntList(s, list.size(), tag);
 }
 
 void StoreDateController::SetCollectingListInfo(const std::vector<int>& list, std::string_view tag) {
@@ -534,6 +761,17 @@ void StoreDateController::SetCollectingInfo() {
     SetCollectingListInfo(GlobalInf::collectCarData, "CollectingCarData");
     SetCollectingListInfo(GlobalInf::collectHandGunData, "CollectingHandGunData");
     SetCollectingListInfo(GlobalInf::collectMachineGunData, "CollectingMachineGunData");
+}
+
+void StoreDateController::AddPlayTime() {
+    const int now = static_cast<int>(GameContext::now());
+    const int64_t played = std::max<int64_t>(int64_t{now} - GlobalInf::startGameTime, 0);
+    auto add = [played](int& total) {
+        total = static_cast<int>(std::min<int64_t>(int64_t{total} + played, INT32_MAX));
+    };
+    add(GlobalInf::totalTimeSpent);
+    add(GlobalInf::dailyPlayTime);
+    GlobalInf::startGameTime = now;
 }
 
 void StoreDateController::SetCountData() {
@@ -586,7 +824,10 @@ void StoreDateController::GetMachineGunInfo(ItemGunInfo& info, int index) {
 }
 
 void StoreDateController::GetCarInfo(ItemCarInfo& info, int index) {
-    info.carLevel = GetCarLevel(index);
+    info.carLevel = clampLevel(idx("carLevel_", index),
+                               {info.brakeForceLevelList.size(), info.maxSpeedLevelList.size(),
+                                info.maxSpeedSteerAngleLevelList.size(), info.maxSteerAngleLevelList.size(),
+                                info.maxHealthLevelList.size()});
     info.carNum = GetCarNum(index);
     const int l = info.carLevel;
     takeLevel(info.carInfo.brakeForce, info.brakeForceLevelList, l, "brakeForceLevelList");
@@ -647,55 +888,55 @@ void StoreDateController::SetCarInfoList(const std::vector<ItemCarInfo>& list) {
 }
 
 int StoreDateController::GetHandGunNum(int i) {
-    return getI(idx("handGunNum_", i), 0);
+    return readI(idx("handGunNum_", i));
 }
 void StoreDateController::SetHandGunNum(int i, int n) {
     setI(idx("handGunNum_", i), n);
 }
 int StoreDateController::GetHandGunLevel(int i) {
-    return getI(idx("handGunLevel_", i), 0);
+    return readI(idx("handGunLevel_", i));
 }
 void StoreDateController::SetHandGunLevel(int i, int n) {
     setI(idx("handGunLevel_", i), n);
 }
 int StoreDateController::GetHandGunBulletNum(int i) {
-    return getI(idx("handGunBulletNum_", i), kGunBulletDefault);
+    return readI(idx("handGunBulletNum_", i));
 }
 void StoreDateController::SetHandGunBulletNum(int i, int n) {
     setI(idx("handGunBulletNum_", i), n);
 }
 int StoreDateController::GetMachineGunNum(int i) {
-    return getI(idx("machineGunNum_", i), 0);
+    return readI(idx("machineGunNum_", i));
 }
 void StoreDateController::SetMachineGunNum(int i, int n) {
     setI(idx("machineGunNum_", i), n);
 }
 int StoreDateController::GetMachineGunLevel(int i) {
-    return getI(idx("machineGunLevel_", i), 0);
+    return readI(idx("machineGunLevel_", i));
 }
 void StoreDateController::SetMachineGunLevel(int i, int n) {
     setI(idx("machineGunLevel_", i), n);
 }
 int StoreDateController::GetMachineGunBulletNum(int i) {
-    return getI(idx("machineGunBulletNum_", i), kGunBulletDefault);
+    return readI(idx("machineGunBulletNum_", i));
 }
 void StoreDateController::SetMachineGunBulletNum(int i, int n) {
     setI(idx("machineGunBulletNum_", i), n);
 }
 int StoreDateController::GetCarNum(int i) {
-    return getI(idx("carNum_", i), 0);
+    return readI(idx("carNum_", i));
 }
 void StoreDateController::SetCarNum(int i, int n) {
     setI(idx("carNum_", i), n);
 }
 int StoreDateController::GetCarLevel(int i) {
-    return getI(idx("carLevel_", i), 0);
+    return readI(idx("carLevel_", i));
 }
 void StoreDateController::SetCarLevel(int i, int l) {
     setI(idx("carLevel_", i), l);
 }
 int StoreDateController::GetCarHealthNum(int i) {
-    int v = getI(idx("carHealthNum_", i), kCarHealthDefault);
+    int v = readI(idx("carHealthNum_", i));
     return v <= 0 ? 10 : v;
 }
 void StoreDateController::SetCarHealthNum(int i, int h) {
@@ -713,7 +954,7 @@ void StoreDateController::SetTaskHighestScore(const TaskInfo& info) {
     setI(TaskScoreKey(info), info.highestScore);
 }
 void StoreDateController::GetTaskHighestScore(TaskInfo& info) {
-    info.highestScore = getI(TaskScoreKey(info), 0);
+    info.highestScore = readI(TaskScoreKey(info));
 }
 
 // --- daily tasks and outfits
@@ -786,17 +1027,16 @@ void StoreDateController::SetTaskIndex() {
     setS("DailyTaskIndex", JoinIntList(GlobalInf::dailyTaskIndex));
 }
 std::vector<int> StoreDateController::GetTaskIndex() {
-    return ParseIntList(getS("DailyTaskIndex", kDailyTaskIndexDefault),
-                        static_cast<size_t>(std::max(GlobalInf::DAILY_TASK_INDEX_NUM, 0)));
+    return readList("DailyTaskIndex", static_cast<size_t>(std::max(GlobalInf::DAILY_TASK_INDEX_NUM, 0)));
 }
 void StoreDateController::SetDailyTaskCompleteIndex() {
     setS("DailyTaskCompleteNum", JoinIntList(GlobalInf::dailyTaskCompleteIndex));
 }
 std::vector<int> StoreDateController::GetDailyTaskCompleteIndex() {
-    return ParseIntList(getS("DailyTaskCompleteNum", kDailyTaskCompleteDefault), 3);
+    return readList("DailyTaskCompleteNum", 3);
 }
 std::vector<int> StoreDateController::GetClothBuyFlag() {
-    return ParseIntList(getS("ClothBuyFlag", kClothBuyFlagDefault), 5);
+    return readList("ClothBuyFlag", 5);
 }
 void StoreDateController::SetClothBuyFlag(const std::vector<int>& flags) {
     setS("ClothBuyFlag", JoinIntList(flags) + "0|");
@@ -806,41 +1046,41 @@ void StoreDateController::SetDriveDisInCar(float v) {
     setF("DriveDisInCar", v);
 }
 float StoreDateController::GetDriveDisInCar() {
-    return getF("DriveDisInCar", 0.f);
+    return readF("DriveDisInCar");
 }
 void StoreDateController::SetDriveDisInSportsCar(float v) {
     setF("DriveDisInSportsCar", v);
 }
 float StoreDateController::GetDriveDisInSportsCar() {
-    return getF("DriveDisInSportsCar", 0.f);
+    return readF("DriveDisInSportsCar");
 }
 void StoreDateController::SetDriveDisInSUV(float v) {
     setF("DriveDisInSUV", v);
 }
 float StoreDateController::GetDriveDisInSUV() {
-    return getF("DriveDisInSUV", 0.f);
+    return readF("DriveDisInSUV");
 }
 void StoreDateController::SetDriveDisInPoliceCar(float v) {
     setF("DriveDisInPoliceCar", v);
 }
 float StoreDateController::GetDriveDisInPoliceCar() {
-    return getF("DriveDisInPoliceCar", 0.f);
+    return readF("DriveDisInPoliceCar");
 }
 void StoreDateController::SetDriveDisInTaxi(float v) {
     setF("DriveDisInTaxi", v);
 }
 float StoreDateController::GetDriveDisInTaxi() {
-    return getF("DriveDisInTaxi", 0.f);
+    return readF("DriveDisInTaxi");
 }
 
 int StoreDateController::GetPrefInt(std::string_view key, int def) {
-    return getI(key, def);
+    return readI(key, FindSavedKey(key), def);
 }
 void StoreDateController::SetPrefInt(std::string_view key, int v) {
     setI(key, v);
 }
 float StoreDateController::GetPrefFloat(std::string_view key, float def) {
-    return getF(key, def);
+    return readF(key, def);
 }
 void StoreDateController::SetPrefFloat(std::string_view key, float v) {
     setF(key, v);

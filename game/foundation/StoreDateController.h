@@ -3,6 +3,8 @@
 // progress into GlobalInf once per process (InitDate), the run-statistics flush (SetCountData), and the store
 // items, mission best scores, daily tasks and outfits. Every writer stores at once; cash and gold go to the
 // host through the bridge. A damaged or out-of-range saved value reads as its default.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,35 @@ class StoreDateController {
     static constexpr const char* kAchievementLevelDefault = "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
     static constexpr int kGunBulletDefault = 900;
     static constexpr int kCarHealthDefault = 900;
+    /// The highest city level (levels 0 to 3) and the most hearts any level holds.
+    static constexpr int kMaxGameLevel = 3;
+    static constexpr int kMaxHartCount = kMaxGameLevel + 3;
+    /// The last step of the guided progression (GameStateController.NEWMAXSTATENUM).
+    static constexpr int kMaxGameState = 11;
+
+    /// What a saved number outside its range reads as.
+    enum class OutOfRange { Any, Default, Clamp };
+    /// How a saved key is named: exactly, by a prefix and a store index, or as a mission's best score.
+    enum class KeyForm { Exact, Indexed, MissionScore };
+    /// One saved key: its type, its default and the values a read accepts. For a list the range is that of
+    /// each piece, and a piece outside it reads 0.
+    struct SavedKey {
+        std::string_view key;   // the key; of an indexed key its prefix, the index follows
+        char type;              // 'i' int, 'f' float, 's' string
+        double def;             // default of a number
+        std::string_view text;  // default of a string
+        double lo, hi;          // accepted numbers
+        OutOfRange range;
+        KeyForm form = KeyForm::Exact;
+    };
+    /// Every saved key of the game with its type and default, in the order of the key list.
+    static std::span<const SavedKey> SavedKeys();
+    /// The entry that names key (an indexed key by its prefix and digits), or null.
+    static const SavedKey* FindSavedKey(std::string_view key);
+    /// The int under key, with the default and range of its entry (0 and any value for a key not listed).
+    static int GetSavedInt(std::string_view key);
+    /// The string under key, or the default of its entry.
+    static std::string GetSavedString(std::string_view key);
 
     // --- simple pairs ------------------------------------------------------------------------------
     static int GetHandGunIndex();
@@ -148,6 +179,9 @@ class StoreDateController {
     static void SetCollectingInfo();
     /// Stores every run statistic and daily counter from GlobalInf.
     static void SetCountData();
+    /// Adds the whole seconds played since GlobalInf::startGameTime to totalTimeSpent and dailyPlayTime
+    /// (saturating) and restarts startGameTime; the city's leaving flushes run it before SetCountData.
+    static void AddPlayTime();
 
     // --- store items --------------------------------------------------------------------------------
     static void GetHandGunInfoList(std::vector<ItemGunInfo>& list);
@@ -223,13 +257,15 @@ class StoreDateController {
     static void SetPrefString(std::string_view key, std::string_view v);
 
     /// Reads a stored list: n entries from the pieces between "|"; a missing, empty or non-numeric piece
-    /// reads 0 and pieces beyond n are ignored.
-    static std::vector<int> ParseIntList(std::string_view text, size_t n);
+    /// reads 0 and pieces beyond n are ignored. A damaged piece, or one outside lo..hi, reads 0 and warns
+    /// once for key.
+    static std::vector<int> ParseIntList(std::string_view text, size_t n, std::string_view key = {},
+                                         int lo = INT32_MIN, int hi = INT32_MAX);
     /// Writes a list: each value followed by "|".
     static std::string JoinIntList(const std::vector<int>& list);
 
     /// Back to the state at process start (tests only).
-    static void resetForTest() { initFlag = false; }
+    static void resetForTest();
 };
 
 }  // namespace city

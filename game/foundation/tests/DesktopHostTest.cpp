@@ -120,6 +120,24 @@ TEST_F(DesktopHostTest, HeartsRegainedWhileClosedAreCountedOnce) {
     EXPECT_EQ(GlobalInf::hartCount, 4);
 }
 
+TEST_F(DesktopHostTest, ADamagedHeartCountReadsInRange) {
+    for (int saved : {INT32_MAX, -9}) {
+        SCOPED_TRACE(saved);
+        {
+            auto kvs = eng::openSqliteKv((dir / "host.db").string());
+            ASSERT_TRUE(kvs);
+            kvs->setInt("hartsCounted", saved);
+        }
+        startHost(false);
+        eng::Log::clear();
+        GlobalInf::gameLevel = 3;
+        GlobalInf::hartCount = GlobalInf::preHartCount = 2;
+        Platform::CountHarts();  // must not overflow
+        EXPECT_EQ(GlobalInf::hartCount, saved > 0 ? 6 : 2);
+        EXPECT_TRUE(eng::Log::contains("\"hartsCounted\" is " + std::to_string(saved)));
+    }
+}
+
 TEST_F(DesktopHostTest, ServerClockNeverGoesBack) {
     startHost(false);
     const int64_t t0 = Platform::getServerTime();

@@ -231,6 +231,11 @@ TEST_F(PlatformTest, HeartsAreAddedCappedAndSavedWhenChanged) {
 
     host.answers["GetRemainHartTime"] = int32_t{120};
     EXPECT_EQ(Platform::GetRemainHartCountTime(), 180);
+
+    // A host reporting a count at the int maximum still only fills up to the cap.
+    host.answers["GetHarts"] = int32_t{INT32_MAX};
+    Platform::CountHarts();
+    EXPECT_EQ(GlobalInf::hartCount, 5);
 }
 
 TEST_F(PlatformTest, BannerPositionFollowsTheScreenWidth) {

@@ -67,6 +67,39 @@ TEST_F(SharedState, OrderlyQuitKeepsTheRunStatistics) {
     EXPECT_FLOAT_EQ(store->getFloat("DailyDriveDis", 0.f), 2.5f);
 }
 
+// Quitting in the city adds the play time since it was last counted, once; quitting in the menu adds none.
+TEST_F(SharedState, OrderlyQuitInTheCityAddsThePlayTimeOnce) {
+    std::ofstream(dir / "scenes/BuildList.json") << R"({"scenes":["Trivanes","MenuSence"]})";
+    for (const char* name : {"Trivanes", "MenuSence"})
+        std::ofstream(dir / "scenes" / (std::string(name) + ".json"))
+            << R"({"format":1,"kind":"scene","name":")" << name << R"(","nodes":[]})";
+    eng::res().setRoots({dir.string()});
+    for (const bool city : {true, false}) {
+        SCOPED_TRACE(city ? "city" : "menu");
+        resetStatics();
+        store->eraseAll();
+        makeEngine();
+        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+        ASSERT_TRUE(scenes->readBuildList());
+        ASSERT_TRUE(scenes->activateNow(city ? "Trivanes" : "MenuSence"));
+        engine->world().create("Platform")->add<Platform>();
+        store->setInt("TotalTimeSpent", 100);
+        store->setInt("DailyTimeSpent", 10);
+        StoreDateController::InitDate();
+        StoreDateController::ResumeDailyTask();
+        GlobalInf::startGameTime = 1;
+        for (int i = 0; i < 330; ++i) engine->runFrame(1.0 / 60);  // 5.5 s: the quit frame stays in second 5
+        const int now = static_cast<int>(engine->time().now());
+        ASSERT_GE(now, 4);
+        engine->quit();
+        engine->runFrame(1.0 / 60);
+        ASSERT_TRUE(engine->finished());
+        const int played = city ? now - 1 : 0;
+        EXPECT_EQ(store->getInt("TotalTimeSpent", 0), 100 + played);
+        EXPECT_EQ(store->getInt("DailyTimeSpent", 0), 10 + played);
+    }
+}
+
 TEST_F(SharedState, QuitBeforeTheLoadWritesNothing) {
     store->setInt("TotalKill", 30);
     engine->world().create("Platform")->add<Platform>();

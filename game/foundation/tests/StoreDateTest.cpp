@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <variant>
 
 #include "game/foundation/tests/FoundationFixture.h"
 
@@ -62,7 +65,8 @@ TaskInfo gunKill(int level, int index, int score = 0) {
 }
 
 std::vector<KeyCase> keyCases() {
-    auto pref = [](const char* k, int def) { return [k, def] { return str(S::GetPrefInt(k, def)); }; };
+    // Keys that later parts of the game read directly: the default comes from the key table.
+    auto pref = [](const char* k) { return [k] { return str(S::GetSavedInt(k)); }; };
     return {
         {"handgunIndex", 'i', "-1", "4", [] { S::SetHandGunIndex(4); },
          [] { return str(S::GetHandGunIndex()); }},
@@ -222,9 +226,9 @@ std::vector<KeyCase> keyCases() {
              return str(GlobalInf::toolKitTutorialFlag);
          }},
         {"firstOpenGameFlag", 'i', "0", "1", [] { S::SetPrefInt("firstOpenGameFlag", 1); },
-         pref("firstOpenGameFlag", 0)},
+         pref("firstOpenGameFlag")},
         {"UpgradeTutorialFlag", 'i', "0", "1", [] { S::SetPrefInt("UpgradeTutorialFlag", 1); },
-         pref("UpgradeTutorialFlag", 0)},
+         pref("UpgradeTutorialFlag")},
         {"AdsHandGunBullet", 'i', "true", "false", [] { S::SetPrefInt("AdsHandGunBullet", 1); },
          [] {
              reloadPlatform();
@@ -311,19 +315,16 @@ std::vector<KeyCase> keyCases() {
          [] { return str(S::GetDriveDisInPoliceCar()); }},
         {"DriveDisInTaxi", 'f', "0", "6", [] { S::SetDriveDisInTaxi(6.f); },
          [] { return str(S::GetDriveDisInTaxi()); }},
-        {"RobCarTutorial", 'i', "0", "1", [] { S::SetPrefInt("RobCarTutorial", 1); },
-         pref("RobCarTutorial", 0)},
+        {"RobCarTutorial", 'i', "0", "1", [] { S::SetPrefInt("RobCarTutorial", 1); }, pref("RobCarTutorial")},
         {"achievementLevel", 's', S::kAchievementLevelDefault, "1|2|0",
          [] { S::SetPrefString("achievementLevel", "1|2|0"); },
-         [] { return S::GetPrefString("achievementLevel", S::kAchievementLevelDefault); }},
-        {"dailyBounseDay", 'i', "0", "3", [] { S::SetPrefInt("dailyBounseDay", 3); },
-         pref("dailyBounseDay", 0)},
+         [] { return S::GetSavedString("achievementLevel"); }},
+        {"dailyBounseDay", 'i', "0", "3", [] { S::SetPrefInt("dailyBounseDay", 3); }, pref("dailyBounseDay")},
         {"ClickDailyBonuseFlag", 'i', "0", "1", [] { S::SetPrefInt("ClickDailyBonuseFlag", 1); },
-         pref("ClickDailyBonuseFlag", 0)},
+         pref("ClickDailyBonuseFlag")},
         {"LastAutoClickDay", 'i', "0", "20000", [] { S::SetPrefInt("LastAutoClickDay", 20000); },
-         pref("LastAutoClickDay", 0)},
-        {"ClickMoreGames", 'i', "0", "1", [] { S::SetPrefInt("ClickMoreGames", 1); },
-         pref("ClickMoreGames", 0)},
+         pref("LastAutoClickDay")},
+        {"ClickMoreGames", 'i', "0", "1", [] { S::SetPrefInt("ClickMoreGames", 1); }, pref("ClickMoreGames")},
     };
 }
 
@@ -353,8 +354,23 @@ class StoreDate : public FoundationTest {
 };
 
 TEST_F(StoreDate, EveryKeyHasItsNameTypeAndDefaultAndSurvivesARestart) {
+    // The key table and the rows below name the same keys, each once, with the same type.
+    const auto cases = keyCases();
+    for (const S::SavedKey& k : S::SavedKeys()) {
+        SCOPED_TRACE(std::string(k.key));
+        int rows = 0;
+        for (const KeyCase& c : cases) {
+            if (S::FindSavedKey(c.key) != &k) continue;
+            ++rows;
+            EXPECT_EQ(c.type, k.type);
+        }
+        EXPECT_EQ(rows, 1) << "a key of the table with no row, or with several";
+    }
+    for (const KeyCase& c : cases)
+        EXPECT_NE(S::FindSavedKey(c.key), nullptr) << c.key << " is not in the table";
+
     restartStore();
-    for (const KeyCase& c : keyCases()) {
+    for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
         store->eraseAll();
         EXPECT_EQ(c.read(), c.def) << "default";
@@ -484,14 +500,114 @@ TEST_F(StoreDate, LoadRules) {
     }
 }
 
+// Saved numbers at the int limits, below zero or beyond what the game reaches, and damaged list pieces: each
+// reads inside its range (clamped, or as its default), warns once for its key however often it is read, and
+// is left as it is in the store.
+TEST_F(StoreDate, ValuesOutOfTheirRangeReadInRangeWithOneWarningPerKey) {
+    using Value = std::variant<int, float, std::string>;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, Value>> saved;
+        std::function<void()> check;
+    };
+    const std::string twentyOnesNoLastBar = [] {
+        std::string t;
+        for (int i = 0; i < 20; ++i) t += i ? "|1" : "1";
+        return t;
+    }();
+    const std::vector<Case> cases = {
+        {"level and hearts at the int maximum",
+         {{"GameLevel", INT32_MAX}, {"HartCount", INT32_MAX}},
+         [] {
+             EXPECT_EQ(GlobalInf::gameLevel, S::kMaxGameLevel);
+             EXPECT_EQ(GlobalInf::hartCount, S::kMaxGameLevel + 3);
+         }},
+        {"guided step at the int maximum",
+         {{"GameState", INT32_MAX}},
+         [] { EXPECT_EQ(GlobalInf::gameState, S::kMaxGameState); }},
+        {"level at the int minimum", {{"GameLevel", INT32_MIN}}, [] { EXPECT_EQ(GlobalInf::gameLevel, 0); }},
+        {"negative hearts", {{"HartCount", -4}}, [] { EXPECT_EQ(GlobalInf::hartCount, 0); }},
+        {"negative counts read 0",
+         {{"TotalKill", -5}, {"HealthKit", -1}, {"DailyKillNum", -2}},
+         [] {
+             EXPECT_EQ(GlobalInf::totalKillNum, 0);
+             EXPECT_EQ(GlobalInf::healthKitNum, 0);
+             EXPECT_EQ(S::GetDailyKillNum(), 0);
+         }},
+        {"an index below none", {{"handgunIndex", -7}}, [] { EXPECT_EQ(GlobalInf::handgunIndex, -1); }},
+        {"an outfit that does not exist", {{"ClothIndex", 9}}, [] { EXPECT_EQ(GlobalInf::clothIndex, 0); }},
+        {"volumes beyond 0..1 and NaN",
+         {{"SoundVolume", 7.5f}, {"MusicVolume", NAN}},
+         [] {
+             EXPECT_FLOAT_EQ(GlobalInf::soundVolume, 1.f);
+             EXPECT_FLOAT_EQ(GlobalInf::musicVolume, 1.f);
+         }},
+        {"a negative distance",
+         {{"DrivingDistance", -3.f}},
+         [] { EXPECT_FLOAT_EQ(GlobalInf::drivingDistance, 0.f); }},
+        {"a collection piece of -5",
+         {{"CollectingCarData", std::string("-5|1|1|")}},
+         [] {
+             EXPECT_EQ(GlobalInf::collectCarData[0], 0);
+             EXPECT_EQ(GlobalInf::collectCarNum, 2);
+         }},
+        {"a damaged collection piece",
+         {{"CollectingHandGunData", std::string("1|x|1|")}},
+         [] { EXPECT_EQ(GlobalInf::collectHandGunNum, 2); }},
+        {"a collection that lost its last bar",
+         {{"CollectingMachineGunData", twentyOnesNoLastBar}},
+         [] {
+             EXPECT_EQ(GlobalInf::collectMachineGunData[19], 0);
+             EXPECT_EQ(GlobalInf::collectMachineGunNum, 19);
+         }},
+        {"daily task kind 100",
+         {{"DailyTaskIndex", std::string("100|4|2|")}},
+         [] {
+             EXPECT_EQ(S::GetTaskIndex(), (std::vector<int>{0, 4, 2}));
+         }},
+        {"negative ammunition",
+         {{"handGunBulletNum_0", -5}},
+         [] { EXPECT_EQ(S::GetHandGunBulletNum(0), S::kGunBulletDefault); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->eraseAll();
+        resetStatics();
+        eng::Log::clear();
+        for (const auto& [key, v] : c.saved) {
+            if (const int* i = std::get_if<int>(&v)) store->setInt(key, *i);
+            if (const float* f = std::get_if<float>(&v)) store->setFloat(key, *f);
+            if (const std::string* t = std::get_if<std::string>(&v)) store->setString(key, *t);
+        }
+        for (int round = 0; round < 2; ++round) {
+            reload();
+            c.check();
+        }
+        for (const auto& [key, v] : c.saved) {
+            SCOPED_TRACE(key);
+            int warnings = 0;
+            for (const std::string& l : eng::Log::lines())
+                warnings += l.find("\"" + std::string(key) + "\"") != std::string::npos;
+            EXPECT_EQ(warnings, 1);
+            if (const int* i = std::get_if<int>(&v)) {
+                EXPECT_EQ(store->getInt(key, 0), *i);
+            } else if (const float* f = std::get_if<float>(&v)) {
+                EXPECT_EQ(std::bit_cast<uint32_t>(store->getFloat(key, 0.f)), std::bit_cast<uint32_t>(*f));
+            } else {
+                EXPECT_EQ(store->getString(key), std::get<std::string>(v));
+            }
+        }
+    }
+}
+
 TEST_F(StoreDate, ListsReadTheExpectedLengthWhateverIsStored) {
     struct Case {
         const char* text;
         std::vector<int> expected;
     };
     const std::vector<Case> cases = {
-        {"0|1|2|", {0, 1, 2}},     {"1|x|3|", {1, 0, 3}}, {"5|", {5, 0, 0}},    {"", {0, 0, 0}},
-        {"1|2|3|4|5|", {1, 2, 3}}, {"|||", {0, 0, 0}},    {"-1|2", {-1, 2, 0}}, {"99999999999|1|", {0, 1, 0}},
+        {"0|1|2|", {0, 1, 2}},     {"1|x|3|", {1, 0, 3}}, {"5|", {5, 0, 0}},   {"", {0, 0, 0}},
+        {"1|2|3|4|5|", {1, 2, 3}}, {"|||", {0, 0, 0}},    {"-1|2", {0, 2, 0}}, {"99999999999|1|", {0, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

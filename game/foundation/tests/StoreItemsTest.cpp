@@ -69,7 +69,10 @@ TEST_F(StoreItems, SavedLevelPicksTheStatsAndABadLevelIsClamped) {
         S::SetCarLevel(0, bad);
         ItemCarInfo c = car(1000);
         S::GetCarInfo(c, 0);
-        EXPECT_EQ(c.carLevel, bad);  // the saved level itself is left alone
+        // Read as the nearest level the lists hold, with one warning for the key; the saved level itself is
+        // left alone.
+        EXPECT_EQ(c.carLevel, bad > 0 ? 2 : 0);
+        EXPECT_TRUE(eng::Log::contains("\"carLevel_0\" is 7"));
         EXPECT_FLOAT_EQ(c.carInfo.maxSpeed, bad > 0 ? 120.f : 100.f);
         EXPECT_EQ(store->getInt("carLevel_0", 0), bad);
     }
