@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadBake.h"
 #include "engine/core/Log.h"
 
@@ -14,6 +15,9 @@ const std::vector<BakeRecipe>& recipes() {
          [](const std::string& assets, const std::string& out) {
              return RoadBake::Main(assets + "/city/first.sketch", out, assets + "/scenes/Trivanes.json");
          }},
+        // Last: every check of the baked tree, so nothing the game cannot rely on ships.
+        {"validate", "the checks every baked city must pass, each fault named with its source file and line",
+         [](const std::string& assets, const std::string& out) { return CityValidator::Main(assets, out); }},
     };
     return list;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadPathBuilder.h"
 #include "authoring/tools/CopyDummyPoint.h"
 #include "authoring/tools/GenerateRoadPointByDistance.h"
@@ -153,8 +154,16 @@ void RoadBake::frame() {
     host_.runEditFrames(1);
 }
 
+// The sketch road a tool's message is about: the tools start them "road NAME" followed by a space or a colon.
+const SketchRoad* RoadBake::RoadOfMessage(const std::string& line) const {
+    if (line.rfind("road ", 0) != 0) return nullptr;
+    const size_t end = line.find_first_of(" :", 5);
+    return sketch_.find(line.substr(5, end == std::string::npos ? std::string::npos : end - 5));
+}
+
 bool RoadBake::Run() {
     const int errorsBefore = eng::Log::errorCount();
+    const size_t linesBefore = eng::Log::lines().size();
     // The older graph: set-up, point lists by name, generation, block registration and links.
     info_->runFlag1 = info_->runFlag2 = info_->runFlag3 = true;
     frame();
@@ -175,6 +184,11 @@ bool RoadBake::Run() {
     vertices_->runFlag = true;
     frame();
     if (eng::Log::errorCount() > errorsBefore) {
+        // Name the sketch line of each road a tool complained about.
+        const std::vector<std::string> lines = eng::Log::lines();
+        for (size_t k = linesBefore <= lines.size() ? linesBefore : 0; k < lines.size(); ++k)
+            if (const SketchRoad* r = RoadOfMessage(lines[k]))
+                errors_.push_back(sketch_.file + ":" + std::to_string(r->line) + ": " + lines[k]);
         errors_.push_back(sketch_.file + ": the road tools reported errors (above)");
         return false;
     }
@@ -190,7 +204,9 @@ bool RoadBake::Run() {
         road->maxSideWalkDis = src->maxSideWalk;
         road->straitRoadFlag = !src->curved();
     }
-    if (!RoadPathBuilder::Build(*list, *paths(), errors_)) return false;
+    if (!RoadPathBuilder::Build(*list, *paths(), errors_,
+                                [&](const RoadInfoNew* r) { return sketch_.at(name(r)); }))
+        return false;
 
     // The scene's systems that read the roads.
     BlockMapDateNew* grid = newRoot_->find<BlockMapDateNew>();
@@ -210,44 +226,14 @@ bool RoadBake::Run() {
 
 bool RoadBake::Validate() {
     const size_t before = errors_.size();
-    roadInfoListNew* list = roads();
-    BlockMapDateNew* grid = newRoot_ ? newRoot_->find<BlockMapDateNew>() : nullptr;
-    if (!list || !grid || !paths()) {
-        errors_.push_back("the road network was not built");
-        return false;
-    }
-    for (const auto& ref : list->roadList) {
-        RoadInfoNew* road = ref.get();
-        if (!road) continue;
-        const int n = static_cast<int>(road->roadPointList.size());
-        for (int i = 0; i < n; ++i) {
-            const RoadPointNew& p = road->roadPointList[static_cast<size_t>(i)];
-            const bool end = i == 0 || i == n - 1;
-            if (p.SlotCount() != (end ? 4 : 2) || p.roadDistance.size() != p.linkPoint.size())
-                errors_.push_back("road " + name(road) + ": point " + std::to_string(i) + " has " +
-                                  std::to_string(p.SlotCount()) + " link slots");
-            BlockDateNew* b = grid->GetBlockDate(p.position);
-            bool listed = false;
-            if (b)
-                for (const auto& r : b->roadList) listed = listed || r.get() == road;
-            if (!listed)
-                errors_.push_back("road " + name(road) + ": point " + std::to_string(i) +
-                                  " lies in a block that does not list the road");
-        }
-        for (const RoadPointNew* e : {road->First(), road->Last()}) {
-            if (!e) continue;
-            bool joined = false;
-            for (int s = 1; s < e->SlotCount(); ++s) joined = joined || e->GetLinkPoint(s);
-            if (!joined)
-                errors_.push_back("road " + name(road) + ": its " + (e == road->First() ? "first" : "last") +
-                                  " end joins no other road");
-        }
-    }
+    // The older light groups are stripped from the shipped city, so only the bake can check them.
     if (LightSystem* ls = groups_ ? groups_->cross.get() : nullptr)
         for (const LightPoint& g : ls->lightpoint)
             if (g.CrossPoint.size() != 4 || g.dummyCrossPoint.size() != 4)
-                errors_.push_back("a light group has fewer than four entries");
-    RoadPathBuilder::Check(*list, *paths(), errors_);
+                errors_.push_back(sketch_.file + ": a light group has fewer than four entries");
+    const CityCheckInput in{sketch_, host_.world(), roads(),
+                            newRoot_ ? newRoot_->find<BlockMapDateNew>() : nullptr, paths()};
+    CityValidator::Run(in, errors_, "roads");
     return errors_.size() == before;
 }
 

@@ -40,7 +40,8 @@ class RoadBake {
     bool Import(const std::string& templatesRoot);
     /// Runs the tools, applies the per-road values and builds the route tables.
     bool Run();
-    /// The checks every baked network must pass.
+    /// The checks every baked network must pass (the validator's road checks), each fault naming the road and
+    /// its sketch line.
     bool Validate();
     /// Writes scenes/Trivanes.json, templates/BigPhoneItem/PathInfo.json, the authoring scene and the SVG.
     bool Write(const std::string& outDir);
@@ -62,6 +63,7 @@ class RoadBake {
 
   private:
     void frame();
+    const SketchRoad* RoadOfMessage(const std::string& line) const;
     eng::EditHost host_;
     RoadSketch sketch_;
     std::vector<std::string> errors_;

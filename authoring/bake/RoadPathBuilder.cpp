@@ -29,8 +29,9 @@ int vertexOf(const roadInfoListNew& roads, const RoadPointNew* p) {
 }  // namespace
 
 bool RoadPathBuilder::Build(const roadInfoListNew& roads, RoadPathInfo& paths,
-                            std::vector<std::string>& errors) {
+                            std::vector<std::string>& errors, const Where& where) {
     const size_t before = errors.size();
+    auto at = [&](const RoadInfoNew* road) { return where ? where(road) : std::string(); };
     const int r = static_cast<int>(roads.roadList.size());
     const int n = 2 * r;
     paths.VP.assign(static_cast<size_t>(n), VPoint());
@@ -54,7 +55,7 @@ bool RoadPathBuilder::Build(const roadInfoListNew& roads, RoadPathInfo& paths,
         paths.VP[static_cast<size_t>(2 * i)] = VPoint(i, 0);
         paths.VP[static_cast<size_t>(2 * i + 1)] = VPoint(i, last < 0 ? 0 : last);
         if (last < 1) {
-            errors.push_back("road " + roadName(road) + " has fewer than two points");
+            errors.push_back(at(road) + "road " + roadName(road) + " has fewer than two points");
             continue;
         }
         edge(2 * i, 2 * i + 1, road->Length());
@@ -73,7 +74,7 @@ bool RoadPathBuilder::Build(const roadInfoListNew& roads, RoadPathInfo& paths,
                 if (!q) continue;
                 const int w = vertexOf(roads, q);
                 if (w < 0) {
-                    errors.push_back("road " + roadName(road) +
+                    errors.push_back(at(road) + "road " + roadName(road) +
                                      ": a crossing slot leads to a point that is no road end");
                     continue;
                 }
@@ -103,7 +104,7 @@ bool RoadPathBuilder::Build(const roadInfoListNew& roads, RoadPathInfo& paths,
 }
 
 bool RoadPathBuilder::Check(const roadInfoListNew& roads, const RoadPathInfo& paths,
-                            std::vector<std::string>& errors) {
+                            std::vector<std::string>& errors, const Where& where) {
     const size_t before = errors.size();
     const int n = static_cast<int>(paths.VP.size());
     if (n != 2 * static_cast<int>(roads.roadList.size()) || static_cast<int>(paths.DP.size()) != n) {
@@ -115,14 +116,19 @@ bool RoadPathBuilder::Check(const roadInfoListNew& roads, const RoadPathInfo& pa
         const RoadInfoNew* road = roads.RoadAt(paths.VP[static_cast<size_t>(v)].roadIndex);
         return roadName(road) + (v % 2 ? " (last end)" : " (first end)");
     };
+    // Each message names where the road of its first vertex was authored.
+    auto at = [&](int v) {
+        return where ? where(roads.RoadAt(paths.VP[static_cast<size_t>(v)].roadIndex)) : std::string();
+    };
     for (int v = 0; v < n; ++v)
         for (int w = 0; w < n; ++w) {
             const float d = paths.Distance(v, w);
             if (std::fabs(d - paths.Distance(w, v)) > 1e-3f * std::max(1.f, d) &&
                 !(std::isinf(d) && std::isinf(paths.Distance(w, v))))
-                errors.push_back("route tables: " + name(v) + " and " + name(w) + " differ by direction");
+                errors.push_back(at(v) + "route tables: " + name(v) + " and " + name(w) +
+                                 " differ by direction");
             if (std::isinf(d)) {
-                errors.push_back("route tables: no route from " + name(v) + " to " + name(w));
+                errors.push_back(at(v) + "route tables: no route from " + name(v) + " to " + name(w));
                 continue;
             }
             // Following the next hops arrives within the vertex count.
@@ -133,12 +139,14 @@ bool RoadPathBuilder::Check(const roadInfoListNew& roads, const RoadPathInfo& pa
                 ++steps;
             }
             if (cur != w)
-                errors.push_back("route tables: the next hops from " + name(v) + " never reach " + name(w));
+                errors.push_back(at(v) + "route tables: the next hops from " + name(v) + " never reach " +
+                                 name(w));
         }
     // Directly connected vertices are one hop apart unless a detour is shorter, which is an authoring error.
     for (size_t i = 0; i < roads.roadList.size(); ++i) {
         if (paths.DP[2 * i].Pot[2 * i + 1] != static_cast<int>(2 * i + 1))
-            errors.push_back("route tables: a detour is shorter than road " + name(static_cast<int>(2 * i)));
+            errors.push_back(at(static_cast<int>(2 * i)) + "route tables: a detour is shorter than road " +
+                             name(static_cast<int>(2 * i)));
         RoadInfoNew* road = roads.RoadAt(static_cast<int>(i));
         if (!road || road->roadPointList.size() < 2) continue;
         for (int side = 0; side < 2; ++side) {
@@ -147,8 +155,8 @@ bool RoadPathBuilder::Check(const roadInfoListNew& roads, const RoadPathInfo& pa
             for (int s = 1; s < p->SlotCount() && s <= 3; ++s) {
                 const int w = vertexOf(roads, p->GetLinkPoint(s));
                 if (w >= 0 && paths.DP[static_cast<size_t>(v)].Pot[static_cast<size_t>(w)] != w)
-                    errors.push_back("route tables: a detour is shorter than the hop from " + name(v) +
-                                     " to " + name(w));
+                    errors.push_back(at(v) + "route tables: a detour is shorter than the hop from " +
+                                     name(v) + " to " + name(w));
             }
         }
     }

@@ -3,8 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <sstream>
+
+#include "engine/math/Math.h"
 
 namespace city::bake {
 
@@ -38,12 +41,66 @@ bool validName(const std::string& n) {
     return true;
 }
 
+std::string num(float v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+// Two points closer than this are one point: a road between them has no direction.
+constexpr float kSamePoint = 1e-3f;
+// Road points stay on the ground; far off it a road's length, and the points made along it, have no bound.
+constexpr float kMaxHeight = 100.f;
+
+// What the points of one road must satisfy before any point is generated from them: every coordinate inside
+// the block grid (a point far outside would make the straight sampling allocate without bound), no two
+// consecutive points in one place, and a curve long enough for two generated points.
+void checkShape(const RoadSketch& s, const SketchRoad& r,
+                const std::function<void(int, const std::string&)>& fail) {
+    bool placed = true;
+    for (size_t k = 0; k < r.points.size(); ++k) {
+        const eng::vec3 p = r.points[k];
+        const int line = r.pointLines[k];
+        if (p.x < static_cast<float>(s.startX) || p.x >= static_cast<float>(s.endX) ||
+            p.z < static_cast<float>(s.startY) || p.z >= static_cast<float>(s.endY)) {
+            fail(line, "road " + r.name + ": the point (" + num(p.x) + ", " + num(p.z) +
+                           ") lies outside the block grid (x from " + std::to_string(s.startX) + " to " +
+                           std::to_string(s.endX) + ", z from " + std::to_string(s.startY) + " to " +
+                           std::to_string(s.endY) + ")");
+            placed = false;
+        } else if (!(std::fabs(p.y) < kMaxHeight)) {
+            fail(line, "road " + r.name + ": the point's height " + num(p.y) + " is not within " +
+                           num(kMaxHeight) + " of the ground");
+            placed = false;
+        }
+        if (k > 0 && placed) {
+            if (eng::distance(p, r.points[k - 1]) < kSamePoint)
+                fail(line, r.points.size() == 2
+                               ? "road " + r.name + " has zero length: both its points lie at (" + num(p.x) +
+                                     ", " + num(p.z) + ")"
+                               : "road " + r.name + ": the point coincides with the one before it");
+        }
+    }
+    if (!placed || !r.curved() || s.curveDistance <= 0) return;
+    // The same chord the point generator measures: the polyline through the inner control points.
+    float chord = 0.f;
+    for (size_t k = 2; k + 1 < r.points.size(); ++k) chord += eng::distance(r.points[k], r.points[k - 1]);
+    if (static_cast<int>(chord) / s.curveDistance < 2)
+        fail(r.line, "road " + r.name + ": the curve is too short for two points (its inner points span " +
+                         num(chord) + ", curveDistance is " + std::to_string(s.curveDistance) + ")");
+}
+
 }  // namespace
 
 const SketchRoad* RoadSketch::find(const std::string& n) const {
     for (const auto& r : roads)
         if (r.name == n) return &r;
     return nullptr;
+}
+
+std::string RoadSketch::at(const std::string& n) const {
+    const SketchRoad* r = find(n);
+    return file + (r ? ":" + std::to_string(r->line) : std::string()) + ": ";
 }
 
 bool RoadSketch::parse(const std::string& text, const std::string& fileName,
@@ -113,6 +170,7 @@ bool RoadSketch::parse(const std::string& text, const std::string& fileName,
                     continue;
                 }
                 linkRoadDis = v;
+                linkRoadDisLine = lineNo;
             } else {
                 fail(lineNo, "unknown param " + w[1]);
             }
@@ -173,6 +231,7 @@ bool RoadSketch::parse(const std::string& text, const std::string& fileName,
                 continue;
             }
             cur->points.emplace_back(v[0], v[1], v[2]);
+            cur->pointLines.push_back(lineNo);
         }
     }
     if (!gridSeen) fail(lineNo, "no grid statement");
@@ -185,6 +244,7 @@ bool RoadSketch::parse(const std::string& text, const std::string& fileName,
         if (r.index >= 0 && r.index != static_cast<int>(i))
             fail(r.line,
                  "road " + r.name + " is road " + std::to_string(i) + ", not " + std::to_string(r.index));
+        checkShape(*this, r, fail);
     }
     return errors.size() == before;
 }

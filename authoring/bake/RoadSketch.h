@@ -16,6 +16,7 @@ struct SketchRoad {
     float minSideWalk = 8.f;
     float maxSideWalk = 10.f;
     std::vector<eng::vec3> points;
+    std::vector<int> pointLines;  ///< where each point stands, parallel to points
     bool curved() const { return points.size() >= 4; }
 };
 
@@ -25,12 +26,15 @@ struct RoadSketch {
     int difDistance = 10;
     int curveDistance = 5;
     float linkRoadDis = 20.f;
+    int linkRoadDisLine = 0;  ///< where linkRoadDis was set, 0 when it keeps its default
     std::vector<SketchRoad> roads;
 
     /// Parses sketch text; false with every problem in errors as "file:line: message".
     bool parse(const std::string& text, const std::string& fileName, std::vector<std::string>& errors);
     /// The road named n, or null.
     const SketchRoad* find(const std::string& n) const;
+    /// "file:line: " of the road named n, for messages about it ("file: " when the sketch has no such road).
+    std::string at(const std::string& n) const;
 };
 
 }  // namespace city::bake

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadBake.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -339,6 +340,27 @@ TEST_F(BakedCity, EveryRouteTakesTheShortestOfTheFourEndPairs) {
         }
     EXPECT_GT(checked, 20000);
     EXPECT_EQ(longer, 0) << "for example " << first;
+}
+
+// The validate recipe checks the baked tree itself: the shipped city passes, and a crossing damaged in the
+// baked scene fails it, naming the road's sketch line.
+TEST_F(BakedCity, TheValidateRecipePassesTheCityAndRefusesADamagedOne) {
+    const std::string assets = fs::path(CITY_SKETCH).parent_path().parent_path().string();
+    EXPECT_EQ(CityValidator::Main(assets, dir("baked_a")), 0);
+
+    const std::string damaged = dir("baked_damaged");
+    fs::remove_all(damaged);
+    fs::copy(dir("baked_a"), damaged, fs::copy_options::recursive);
+    std::string scene = read(damaged + "/scenes/Trivanes.json");
+    const size_t flag = scene.find("\"nsDirectionFlag\": true");
+    ASSERT_NE(flag, std::string::npos);
+    scene.replace(flag, std::string("\"nsDirectionFlag\": true").size(), "\"nsDirectionFlag\": false");
+    ASSERT_TRUE(eng::writeTextFile(damaged + "/scenes/Trivanes.json", scene));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CityValidator::Main(assets, damaged), 1);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find(std::string(CITY_SKETCH) + ":"), std::string::npos) << out;
+    EXPECT_NE(out.find("light phase"), std::string::npos) << out;
 }
 
 TEST_F(BakedCity, BakingTwiceWritesTheSameFiles) {

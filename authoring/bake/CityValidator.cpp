@@ -1,0 +1,89 @@
+#include "authoring/bake/CityValidator.h"
+
+#include <iostream>
+#include <memory>
+
+#include "authoring/bake/RoadChecks.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/SceneIo.h"
+#include "game/city/BlockMapDateNew.h"
+#include "game/city/RoadPathInfo.h"
+#include "game/city/roadInfoListNew.h"
+
+namespace city::bake {
+
+const std::vector<CityCheck>& CityValidator::checks() {
+    // A new group's checks go here, after the roads they build on.
+    static const std::vector<CityCheck> list = {
+        {"sketch parameters", "roads", &RoadChecks::Parameters},
+        {"road points", "roads", &RoadChecks::Points},
+        {"road ends", "roads", &RoadChecks::Ends},
+        {"joints", "roads", &RoadChecks::Joints},
+        {"crossings", "roads", &RoadChecks::Crossings},
+        {"light phases", "roads", &RoadChecks::Phases},
+        {"route tables", "roads", &RoadChecks::Routes},
+    };
+    return list;
+}
+
+bool CityValidator::Run(const CityCheckInput& in, std::vector<std::string>& errors,
+                        const std::string& group) {
+    const size_t before = errors.size();
+    for (const CityCheck& c : checks())
+        if (group.empty() || group == c.group) c.run(in, errors);
+    return errors.size() == before;
+}
+
+namespace {
+template <class T>
+T* findIn(eng::World& w) {
+    for (eng::Node* r : w.roots())
+        if (T* t = r->findBelow<T>(true)) return t;
+    return nullptr;
+}
+}  // namespace
+
+int CityValidator::Main(const std::string& assetsDir, const std::string& outDir) {
+    std::vector<std::string> errors;
+    RoadSketch sketch;
+    const std::string sketchFile = assetsDir + "/city/first.sketch";
+    std::string text;
+    bool ok = eng::readTextFile(sketchFile, text);
+    if (!ok) errors.push_back(sketchFile + ": cannot read the road sketch");
+    ok = ok && sketch.parse(text, sketchFile, errors);
+
+    // The city as the game loads it: the scene, then the route tables' template.
+    eng::Engine engine;
+    eng::installPhysics(engine);
+    const int logErrors = eng::Log::errorCount();
+    for (const char* file : {"/scenes/Trivanes.json", "/templates/BigPhoneItem/PathInfo.json"}) {
+        if (!ok) break;
+        std::string err;
+        auto desc = eng::parseSceneFile(outDir + file, err);
+        if (!desc) {
+            errors.push_back(err.empty() ? outDir + file + ": cannot be read" : err);
+            ok = false;
+            break;
+        }
+        eng::buildDesc(engine.world(), *desc, eng::BuildOptions{});
+    }
+    if (ok && eng::Log::errorCount() > logErrors) {
+        errors.push_back(outDir +
+                         "/scenes/Trivanes.json: the baked city logged errors while loading (above)");
+        ok = false;
+    }
+    if (ok) {
+        const CityCheckInput in{sketch, engine.world(), findIn<roadInfoListNew>(engine.world()),
+                                findIn<BlockMapDateNew>(engine.world()),
+                                findIn<RoadPathInfo>(engine.world())};
+        ok = Run(in, errors);
+    }
+    for (const std::string& e : errors) std::cerr << e << "\n";
+    if (!ok) std::cerr << "citybake validate: failed\n";
+    return ok ? 0 : 1;
+}
+
+}  // namespace city::bake

@@ -1,0 +1,31 @@
+#pragma once
+// The checks of a baked road network: what the traffic, the locator, the light clock and the route queries
+// rely on and no tool guarantees. Each message names the road and the sketch line it was authored at.
+#include <string>
+#include <vector>
+
+#include "authoring/bake/CityValidator.h"
+
+namespace city::bake {
+
+class RoadChecks {
+  public:
+    /// The sketch joins ends within the same reach as the conversion (20).
+    static void Parameters(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// Slot counts; every point inside the grid, at least 50 from its border, on the ground and in a block
+    /// that lists its road.
+    static void Points(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// Every road end joins another road.
+    static void Ends(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// The two ends of a plain joint coincide and their roads run on in one line.
+    static void Joints(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// Ends within reach of each other join, each crossing's ends all join each other, and ends of different
+    /// crossings stay at least 20 apart.
+    static void Crossings(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// At every crossing the arms facing each other share a light phase and the crossing arms take the other.
+    static void Phases(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// The route tables: symmetric, complete, arriving.
+    static void Routes(const CityCheckInput& in, std::vector<std::string>& errors);
+};
+
+}  // namespace city::bake
