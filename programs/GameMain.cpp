@@ -80,7 +80,9 @@ int gameMain(int argc, const char* const* argv) {
     // A store that cannot be opened stops the game here, before anything could be lost.
     std::unique_ptr<eng::KvStore> store = eng::openSqliteKv(dataDir + "/prefs.db");
     if (!store) {
-        std::fprintf(stderr, "game: cannot open the save store in %s\n", dataDir.c_str());
+        std::fprintf(stderr, "game: cannot open the save file %s/prefs.db; it is kept as it is (the line above says why "
+                     "and how to fix it)\n",
+                     dataDir.c_str());
         return 1;
     }
 

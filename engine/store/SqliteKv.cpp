@@ -30,6 +30,12 @@ constexpr const char* kSql[SqliteKv::StmtCount] = {
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER, value) WITHOUT ROWID";
 
+// What to do when the store cannot be opened or written: said with the file's name, then the game stops.
+constexpr const char* kFix =
+    "To fix it: let this user read and write the file, the \"-wal\" and \"-shm\" files beside it and their "
+    "folder (chown or chmod them back, for instance after running the game as another user), free some disk "
+    "space, or close another copy of the game that holds it.";
+
 // Another instance of the game may hold the file for a moment; wait a little rather than drop a write.
 constexpr int kBusyMs = 1000;
 
@@ -49,20 +55,98 @@ void closeAll(Opened& o) {
     o.db = nullptr;
 }
 
-// Faults that say the file is not a usable store of ours. Anything else (busy, out of memory, disk full,
-// I/O) may pass, so the file is left where it is.
+// Faults that say a file that opened is not a usable store of ours. Anything else may pass or is not the
+// file's fault (busy, out of memory, disk full, I/O), or is a file this user may not open or write (its
+// mode, its owner): that file is healthy as far as anyone knows and stays where it is.
 Fault classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_ERROR:  // a table of another shape
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
         case SQLITE_FORMAT:
             return Fault::Damaged;
         default:
             return Fault::Fatal;
     }
+}
+
+// --- the test seam for files this user may not open ------------------------------------------------------
+
+std::vector<std::pair<std::string, SqliteKv::OpenFault>>& openFaults() {
+    static std::vector<std::pair<std::string, SqliteKv::OpenFault>> faults;
+    return faults;
+}
+
+const SqliteKv::OpenFault* faultFor(const char* name) {
+    if (!name) return nullptr;
+    const std::string_view n(name);
+    for (const auto& [suffix, fault] : openFaults())
+        if (n.ends_with(suffix)) return &fault;
+    return nullptr;
+}
+
+sqlite3_vfs* realVfs() {
+    static sqlite3_vfs* real = sqlite3_vfs_find(nullptr);
+    return real;
+}
+
+// A VFS that passes everything to the default one, except that the files named in the seam open as they would
+// for a user without the rights to them.
+int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    if (const auto* f = faultFor(name)) {
+        if (*f == SqliteKv::OpenFault::CantOpen) return SQLITE_CANTOPEN;
+        if (*f == SqliteKv::OpenFault::Perm) return SQLITE_PERM;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    return realVfs()->xOpen(realVfs(), name, file, flags, outFlags);
+}
+int faultDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    return realVfs()->xDelete(realVfs(), name, syncDir);
+}
+int faultAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    const auto* f = faultFor(name);
+    const int rc = realVfs()->xAccess(realVfs(), name, flags, out);
+    if (rc == SQLITE_OK && f && flags == SQLITE_ACCESS_READWRITE) *out = 0;
+    return rc;
+}
+int faultFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return realVfs()->xFullPathname(realVfs(), name, n, out);
+}
+int faultRandomness(sqlite3_vfs*, int n, char* out) { return realVfs()->xRandomness(realVfs(), n, out); }
+int faultSleep(sqlite3_vfs*, int us) { return realVfs()->xSleep(realVfs(), us); }
+int faultCurrentTime(sqlite3_vfs*, double* t) { return realVfs()->xCurrentTime(realVfs(), t); }
+int faultGetLastError(sqlite3_vfs*, int n, char* out) {
+    return realVfs()->xGetLastError ? realVfs()->xGetLastError(realVfs(), n, out) : 0;
+}
+int faultCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) {
+    return realVfs()->xCurrentTimeInt64(realVfs(), t);
+}
+
+constexpr const char* kFaultVfs = "kvstore-open-faults";
+
+// The VFS name for sqlite3_open_v2: the seam's while faults are set, else the default.
+const char* vfsName() {
+    if (openFaults().empty()) return nullptr;
+    static sqlite3_vfs vfs{};
+    static const bool registered = [] {
+        sqlite3_vfs& v = vfs;
+        sqlite3_vfs* real = realVfs();
+        v.iVersion = std::min(real->iVersion, 2);
+        v.szOsFile = real->szOsFile;
+        v.mxPathname = real->mxPathname;
+        v.zName = kFaultVfs;
+        v.xOpen = faultOpen;
+        v.xDelete = faultDelete;
+        v.xAccess = faultAccess;
+        v.xFullPathname = faultFullPathname;
+        v.xRandomness = faultRandomness;
+        v.xSleep = faultSleep;
+        v.xCurrentTime = faultCurrentTime;
+        v.xGetLastError = faultGetLastError;
+        v.xCurrentTimeInt64 = real->iVersion >= 2 ? faultCurrentTimeInt64 : nullptr;
+        return sqlite3_vfs_register(&v, 0) == SQLITE_OK;
+    }();
+    return registered ? vfs.zName : nullptr;
 }
 
 // Runs sql and keeps the first column of its first row in out.
@@ -83,13 +167,32 @@ int firstText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
+// Writes a key no one else uses, reads it back and deletes it, in one transaction; SQLITE_OK once it commits.
+int writeCheck(sqlite3* db) {
+    constexpr const char* kKey = "kvstore.write-check";
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    const std::string where = std::string(" WHERE key = '") + kKey + "'";
+    const std::string insert =
+        std::string("INSERT OR REPLACE INTO kv(key, type, value) VALUES('") + kKey + "', 1, 7)";
+    rc = sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    std::string back;
+    rc = firstText(db, ("SELECT value FROM kv" + where).c_str(), back);
+    if (rc != SQLITE_OK) return rc;
+    if (back != "7") return SQLITE_CORRUPT;
+    rc = sqlite3_exec(db, ("DELETE FROM kv" + where).c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 Fault tryOpen(const std::string& path, Opened& out, std::string& why) {
     auto failed = [&](int rc) {
         why = out.db ? sqlite3_errmsg(out.db) : sqlite3_errstr(rc);
         closeAll(out);
         return classify(rc);
     };
-    int rc = sqlite3_open_v2(path.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfsName());
     if (rc != SQLITE_OK) return failed(rc);
     sqlite3_extended_result_codes(out.db, 1);
     sqlite3_busy_timeout(out.db, kBusyMs);
@@ -125,6 +228,15 @@ Fault tryOpen(const std::string& path, Opened& out, std::string& why) {
     if (mode != "wal") Log::warn("KvStore " + path + ": WAL is not available, journal mode " + mode);
     if ((rc = sqlite3_exec(out.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return failed(rc);
+    // A save can open and read well and still take no write, when the "-wal" or "-shm" file beside it
+    // belongs to another user: then every set would fail later and nothing would be saved. Write one key,
+    // read it back and take it out again, all in one transaction that must commit.
+    if ((rc = writeCheck(out.db)) != SQLITE_OK) {
+        why = std::string("a write does not go through: ") + sqlite3_errmsg(out.db);
+        sqlite3_exec(out.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        closeAll(out);
+        return Fault::Fatal;
+    }
     sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Fault::None;
 }
@@ -210,6 +322,9 @@ std::unique_ptr<SqliteKv> SqliteKv::open(const std::string& path) {
         Log::error("KvStore: cannot open a store with no path");
         return nullptr;
     }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        Log::warn("KvStore: " + path + " is empty (0 bytes); starting a new store in it");
     Opened o;
     std::string why;
     Fault fault = tryOpen(path, o, why);
@@ -224,7 +339,7 @@ std::unique_ptr<SqliteKv> SqliteKv::open(const std::string& path) {
         }
     }
     if (fault != Fault::None) {
-        Log::error("KvStore: cannot open " + path + " (" + why + ")");
+        Log::error("KvStore: cannot open " + path + " (" + why + "). The file is kept as it is. " + kFix);
         return nullptr;
     }
     return std::unique_ptr<SqliteKv>(new SqliteKv(path, o.db, o.stmts));
@@ -380,6 +495,10 @@ void SqliteKv::eraseAll() {
     sqlite3_stmt* st = stmts_[EraseAll];
     ResetOnExit reset{st};
     commit(st, SQLITE_OK, "eraseAll", "");
+}
+
+void SqliteKv::setOpenFaultsForTest(std::vector<std::pair<std::string, OpenFault>> faults) {
+    openFaults() = std::move(faults);
 }
 
 std::unique_ptr<KvStore> openSqliteKv(const std::string& path) { return SqliteKv::open(path); }

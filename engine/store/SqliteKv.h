@@ -5,6 +5,8 @@
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/store/KvStore.h"
 
@@ -44,6 +46,14 @@ public:
 
     /// The database file this store lives in.
     const std::string& path() const { return path_; }
+
+    /// How opening a file of a store fails, as it does for a user without the rights to it: refused
+    /// outright (CantOpen, Perm), or given only for reading (ReadOnly), which SQLite falls back to when it
+    /// may not write.
+    enum class OpenFault { CantOpen, Perm, ReadOnly };
+    /// Test seam: from now on, every open of a file whose path ends with suffix fails that way (tests run as
+    /// root, whom file modes do not stop). An empty list puts back the plain opens.
+    static void setOpenFaultsForTest(std::vector<std::pair<std::string, OpenFault>> faults);
 
     /// The cached statements, prepared once at open.
     enum Stmt { Get, Set, Has, Erase, EraseAll, StmtCount };

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "engine/store/KvStore.h"
+#include "engine/store/SqliteKv.h"
 
 #include "programs/AppFlags.h"
 #include "programs/GameMain.h"
@@ -45,13 +48,56 @@ TEST(AppFlags, HelpListsEveryFlag) {
     for (const auto& f : flagTable()) EXPECT_NE(h.find(f.name), std::string::npos) << f.name;
 }
 
+// A first launch runs headless to its end in the city, with a healthy save that has not yet been marked as past
+// the first launch, and the host's offer started.
 TEST(GameProgram, HeadlessRunWithADataDirExitsZero) {
     auto dir = std::filesystem::temp_directory_path() / ("city-app-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string d = dir.string();
+    const std::string prefs = (dir / "prefs.db").string();
     const char* argv[] = {"game", "--headless", "--frames", "120", "--data-dir", d.c_str()};
+    testing::internal::CaptureStdout();
     EXPECT_EQ(gameMain(6, argv), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.db"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("game: 120 frames, scene Trivanes\n"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(prefs + ".damaged"));
+    {
+        auto store = eng::openSqliteKv(prefs);
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->has("firstOpenGameFlag")) << "the first-launch tutorial has not ended";
+        auto host = eng::openSqliteKv((dir / "host.db").string());
+        ASSERT_TRUE(host);
+        EXPECT_TRUE(host->has("offerStart")) << "the first launch starts the offer";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A save this user may not open stops the start with the file named, and the save is left where it is.
+TEST(GameProgram, SaveThatCannotBeOpenedStopsTheStartNamingTheFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("city-app-locked-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string prefs = (dir / "prefs.db").string();
+    {
+        auto store = eng::openSqliteKv(prefs);
+        ASSERT_TRUE(store);
+        store->setInt("GameLevel", 2);
+    }
+    std::string d = dir.string();
+    const char* argv[] = {"game", "--headless", "--frames", "5", "--data-dir", d.c_str()};
+    eng::SqliteKv::setOpenFaultsForTest({{"prefs.db", eng::SqliteKv::OpenFault::CantOpen}});
+    testing::internal::CaptureStderr();
+    const int code = gameMain(6, argv);
+    const std::string err = testing::internal::GetCapturedStderr();
+    eng::SqliteKv::setOpenFaultsForTest({});
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("cannot open " + prefs), std::string::npos) << err;
+    EXPECT_NE(err.find("To fix it"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(prefs + ".damaged"));
+    auto store = eng::openSqliteKv(prefs);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("GameLevel", 0), 2);
+    store.reset();
     std::filesystem::remove_all(dir);
 }
 

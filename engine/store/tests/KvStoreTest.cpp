@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/KvStore.h"
+#include "engine/store/SqliteKv.h"
 
 namespace eng {
 namespace {
@@ -439,6 +440,64 @@ TEST_F(SqliteKvTest, SecondDamagedFileKeepsTheFirstCopy) {
     ASSERT_TRUE(openSqliteKv(path_));
     EXPECT_TRUE(readBytes(path_ + ".damaged") == first);
     EXPECT_TRUE(readBytes(path_ + ".damaged.1") == second);
+}
+
+// A healthy save this user may not open or write (its mode, its owner, a "-wal" left by a run as another
+// user) is no damaged one: the game stops at start-up naming the file and the fix, and the file keeps every
+// byte.
+// Tests run as root, whom file modes do not stop, so the store's open seam plays the refusals.
+TEST_F(SqliteKvTest, FileThisUserMayNotOpenOrWriteStopsTheStartAndIsKept) {
+    struct Case {
+        const char* what;
+        const char* suffix;
+        SqliteKv::OpenFault fault;
+        bool leftoverWal;
+    };
+    const Case cases[] = {
+        {"save cannot be opened", "save.db", SqliteKv::OpenFault::CantOpen, false},
+        {"save refused by permission", "save.db", SqliteKv::OpenFault::Perm, false},
+        {"save only readable", "save.db", SqliteKv::OpenFault::ReadOnly, false},
+        {"wal left by another user, only readable", "save.db-wal", SqliteKv::OpenFault::ReadOnly, true},
+        {"wal cannot be made", "save.db-wal", SqliteKv::OpenFault::CantOpen, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        for (const char* f : {"save.db", "save.db-wal", "save.db-shm", "save.db.damaged"})
+            fs::remove(dir_.file(f), ec);
+        {
+            auto kv = openSqliteKv(path_);
+            ASSERT_TRUE(kv);
+            kv->setInt("progress", 42);
+        }
+        if (c.leftoverWal) {
+            writeBytes(path_ + "-wal", "");
+            writeBytes(path_ + "-shm", "");
+        }
+        const std::string bytes = readBytes(path_);
+        Log::clear();
+        SqliteKv::setOpenFaultsForTest({{c.suffix, c.fault}});
+        auto refused = openSqliteKv(path_);
+        SqliteKv::setOpenFaultsForTest({});
+        EXPECT_EQ(refused, nullptr);
+        EXPECT_TRUE(Log::contains("cannot open " + path_));
+        EXPECT_TRUE(Log::contains("To fix it"));
+        EXPECT_FALSE(fs::exists(path_ + ".damaged")) << "a healthy file is never moved aside";
+        EXPECT_TRUE(readBytes(path_) == bytes);
+        auto again = openSqliteKv(path_);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->getInt("progress", -1), 42);
+    }
+}
+
+TEST_F(SqliteKvTest, EmptyFileStartsANewStoreWithALogLine) {
+    writeBytes(path_, "");
+    auto kv = openSqliteKv(path_);
+    ASSERT_TRUE(kv);
+    EXPECT_TRUE(Log::contains(path_ + " is empty"));
+    EXPECT_FALSE(fs::exists(path_ + ".damaged"));
+    kv->setInt("fresh", 1);
+    EXPECT_EQ(kv->getInt("fresh"), 1);
 }
 
 TEST_F(SqliteKvTest, NoStoreWhereNoneCanBeMadeIsNullWithErrorNamingPath) {
