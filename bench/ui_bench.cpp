@@ -8,6 +8,7 @@
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/ScreenAnchor.h"
 #include "engine/ui/SpriteWidget.h"
+#include "engine/ui/StockAtlas.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiBox.h"
@@ -26,6 +27,7 @@ struct Page {
     Page() {
         Log::setEcho(false);
         ui = e.addModule(std::make_unique<Ui>(e));
+        ui->addAtlas(stockUiAtlas());
         Node* root = e.world().create("UI");
         root->add<UiRoot>();
         for (int p = 0; p < 10; ++p) {

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
       libsqlite3-dev libsdl2-dev libbullet-dev libopenal-dev libepoxy-dev
-      libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+      libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev fonts-dejavu-core
       libegl1 libegl-mesa0 libgl1-mesa-dri libgles2)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "authoring/bake/AssetBake.h"
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadBake.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,8 @@ namespace city::bake {
 
 const std::vector<BakeRecipe>& recipes() {
     static const std::vector<BakeRecipe> list = {
+        {"assets", "the interface atlas (picture and sprite table) under ui/",
+         [](const std::string&, const std::string& out) { return AssetBake::Main(out); }},
         {"roads", "the road network of the first city, its route tables and the roads of the Trivanes scene",
          [](const std::string& assets, const std::string& out) {
              return RoadBake::Main(assets + "/city/first.sketch", out, assets + "/scenes/Trivanes.json");

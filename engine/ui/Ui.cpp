@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/CheckToggle.h"
 #include "engine/ui/ClipPanel.h"
 #include "engine/ui/GlyphFont.h"
@@ -17,7 +19,6 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/SizeStretch.h"
 #include "engine/ui/SpriteAtlas.h"
-#include "engine/ui/StockAtlas.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/UiBox.h"
 #include "engine/ui/UiFill.h"
@@ -85,13 +86,31 @@ void Ui::addAtlas(std::shared_ptr<const SpriteAtlas> atlas) {
 const SpriteAtlas* Ui::atlas(std::string_view name) {
     auto it = atlases_.find(name);
     if (it != atlases_.end()) return it->second.get();
-    if (name == kStockAtlasName) {
-        auto a = stockUiAtlas();
+    // Atlases are baked: painting the stock one at start-up cost most of the first frame.
+    if (atlasTried_.contains(name)) return nullptr;
+    atlasTried_.emplace(name);
+    std::string why;
+    if (!Resources::validPath(name, &why)) {
+        Log::error("UI atlas \"" + std::string(name) + "\": " + why);
+        return nullptr;
+    }
+    std::error_code ec;
+    std::string looked;
+    for (const std::string& root : res().roots()) {
+        const std::string table = root + "/" + kAtlasFolder + "/" + std::string(name) + ".json";
+        if (!std::filesystem::exists(table, ec)) {
+            looked += (looked.empty() ? "" : ", ") + table;
+            continue;
+        }
+        std::shared_ptr<const SpriteAtlas> a = SpriteAtlas::readFiles(table);
         if (!a) return nullptr;
         const SpriteAtlas* raw = a.get();
         atlases_[std::string(name)] = std::move(a);
         return raw;
     }
+    Log::error("UI atlas \"" + std::string(name) + "\" is not in the baked tree (" +
+               (looked.empty() ? std::string("no asset roots are set") : "looked for " + looked) +
+               "); \"citybake assets\" makes it");
     return nullptr;
 }
 

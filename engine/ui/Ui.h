@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,11 @@ class Ui : public Module {
 
     // --- assets --------------------------------------------------------------------------------
     void addAtlas(std::shared_ptr<const SpriteAtlas> atlas);
-    /// The atlas of that name; "UIAtlas" is built from the stock recipes on first use. Null: unknown.
+    /// Where atlases lie under each asset root: <root>/ui/<name>.json and its picture.
+    static constexpr const char* kAtlasFolder = "ui";
+
+    /// The atlas of that name: one added, else read from the baked tree on first use. Null (logged once)
+    /// when no asset root holds it.
     const SpriteAtlas* atlas(std::string_view name);
     /// The default label font (DejaVu Sans), or null when the font file is missing.
     const GlyphFont* font();
@@ -101,6 +106,7 @@ class Ui : public Module {
 
     std::vector<Ref<UiRoot>> roots_;
     std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>> atlases_;
+    std::set<std::string, std::less<>> atlasTried_;
     std::shared_ptr<const GlyphFont> font_;
     bool fontTried_ = false;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/Ui.h"
@@ -29,6 +30,7 @@ TEST(UiScreenshot, TestPageShowsWhereTheLayoutPutsIt) {
     ASSERT_TRUE(made) << "no offscreen OpenGL context: " << err;
     Renderer* r = e.addModule(std::move(made));
     Ui* ui = e.addModule(std::make_unique<Ui>(e));
+    res().setRoots(defaultAssetRoots());
     UiPainter painter(*ui, r->canvas());
     const Colour sky(0.1f, 0.1f, 0.4f, 1.f);
     e.world().create("Cam")->add<View>()->background = sky;

@@ -1,3 +1,10 @@
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/render/Image.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/StockAtlas.h"
 #include "engine/ui/tests/UiFixture.h"
@@ -110,6 +117,134 @@ TEST(SpriteAtlasBuild, RefusesWhatCannotBePacked) {
     EXPECT_TRUE(Log::contains("atlas \"Bad\": sprite \"broken\" has a malformed pixel buffer"));
     SpriteSource huge{"huge", 3000, 2, std::vector<uint8_t>(3000 * 2 * 4), 0, 0, 0, 0};
     EXPECT_EQ(SpriteAtlas::build("Huge", {huge}), nullptr);
+}
+
+std::string logText() {
+    std::string all;
+    for (const std::string& l : Log::lines()) all += l + "\n";
+    return all;
+}
+
+// A scratch folder of this process, emptied before and after.
+struct AtlasFiles : ::testing::Test {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("city-atlas-" + std::to_string(::getpid()));
+    void SetUp() override {
+        Log::setEcho(false);
+        Log::clear();
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override {
+        res().setRoots({});
+        std::filesystem::remove_all(dir);
+    }
+    std::shared_ptr<SpriteAtlas> small() {
+        SpriteSource a{"a", 3, 2, std::vector<uint8_t>(3 * 2 * 4, 200), 1, 0, 1, 0};
+        SpriteSource b{"b", 5, 7, std::vector<uint8_t>(5 * 7 * 4), 0, 2, 0, 2};
+        for (size_t i = 0; i < b.rgba.size(); ++i) b.rgba[i] = static_cast<uint8_t>(i * 7);
+        return SpriteAtlas::build("Small", {a, b});
+    }
+    std::string table() const { return (dir / "Small.json").string(); }
+    void rewrite(const std::string& from, const std::string& to) {
+        std::string text;
+        ASSERT_TRUE(readTextFile(table(), text));
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        ASSERT_TRUE(writeTextFile(table(), text));
+    }
+};
+
+TEST_F(AtlasFiles, ReadBackGivesTheSameSpritesAndPixelsAndTheSameBytesAgain) {
+    auto atlas = small();
+    ASSERT_NE(atlas, nullptr);
+    std::string err;
+    ASSERT_TRUE(atlas->writeFiles(dir.string(), err)) << err;
+    auto back = SpriteAtlas::readFiles(table());
+    ASSERT_NE(back, nullptr) << logText();
+    EXPECT_EQ(back->name(), "Small");
+    EXPECT_EQ(back->names(), atlas->names());
+    EXPECT_EQ(back->texture().rgba, atlas->texture().rgba);
+    for (const std::string& n : atlas->names()) {
+        const SpriteInfo *x = atlas->find(n), *y = back->find(n);
+        EXPECT_EQ(glm::ivec4(x->x, x->y, x->w, x->h), glm::ivec4(y->x, y->y, y->w, y->h)) << n;
+        EXPECT_EQ(glm::ivec4(x->borderLeft, x->borderBottom, x->borderRight, x->borderTop),
+                  glm::ivec4(y->borderLeft, y->borderBottom, y->borderRight, y->borderTop))
+            << n;
+        EXPECT_EQ(x->uv.min, y->uv.min) << n;
+        EXPECT_EQ(x->uv.max, y->uv.max) << n;
+    }
+    // A bake that changes nothing writes the same files.
+    std::string png1, table1, png2, table2;
+    ASSERT_TRUE(readTextFile((dir / "Small.png").string(), png1) && readTextFile(table(), table1));
+    ASSERT_TRUE(back->writeFiles(dir.string(), err)) << err;
+    ASSERT_TRUE(readTextFile((dir / "Small.png").string(), png2) && readTextFile(table(), table2));
+    EXPECT_EQ(png1, png2);
+    EXPECT_EQ(table1, table2);
+#ifdef CITY_UI_TEST_RENDER
+    // A compressed picture saved over the baked one reads the same.
+    const UiTexture& t = atlas->texture();
+    const Image img{t.w, t.h, t.rgba};
+    ASSERT_TRUE(img.writePng((dir / "Small.png").string(), err)) << err;
+    ASSERT_TRUE(readTextFile((dir / "Small.png").string(), png2));
+    EXPECT_NE(png1, png2);
+    auto again = SpriteAtlas::readFiles(table());
+    ASSERT_NE(again, nullptr) << logText();
+    EXPECT_EQ(again->texture().rgba, t.rgba);
+#endif
+}
+
+TEST_F(AtlasFiles, DamagedFilesAreRefusedNamingTheFile) {
+    struct Case {
+        const char* what;
+        const char* from;  // text of the written table replaced by to
+        const char* to;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"sprite outside", "\"x\": 2", "\"x\": 2000", "lies outside the"},
+        {"negative size", "\"w\": 3", "\"w\": -3", "lies outside the"},
+        {"missing border", "\"border\"", "\"borders\"", "four borders"},
+        {"picture elsewhere", "\"Small.png\"", "\"../Small.png\"", "beside the table"},
+        {"missing picture", "\"Small.png\"", "\"Other.png\"", "Other.png: atlas picture cannot be read"},
+        {"size disagrees", "\"w\": 64,", "\"w\": 128,", "its table"},
+        {"not json", "{", "{{", "Small.json:1:"},
+        {"another kind", "\"atlas\"", "\"scene\"", "not an atlas sprite table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        ASSERT_TRUE(small()->writeFiles(dir.string(), err)) << err;
+        rewrite(c.from, c.to);
+        Log::clear();
+        EXPECT_EQ(SpriteAtlas::readFiles(table()), nullptr);
+        EXPECT_NE(logText().find(c.says), std::string::npos) << logText();
+        EXPECT_NE(logText().find("Small."), std::string::npos) << "names the file: " << logText();
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(SpriteAtlas::readFiles(table()), nullptr);
+    EXPECT_TRUE(Log::contains(table() + ": atlas sprite table cannot be read"));
+}
+
+TEST_F(AtlasFiles, TheUiServiceReadsAtlasesFromTheAssetRootsAndSaysWhenOneIsMissing) {
+    std::string err;
+    ASSERT_TRUE(small()->writeFiles((dir / "baked" / Ui::kAtlasFolder).string(), err)) << err;
+    Engine e;
+    Ui* ui = e.addModule(std::make_unique<Ui>(e));
+    res().setRoots({(dir / "baked").string(), (dir / "src").string()});
+    const SpriteAtlas* a = ui->atlas("Small");
+    ASSERT_NE(a, nullptr) << logText();
+    EXPECT_NE(a->find("b"), nullptr);
+    EXPECT_EQ(ui->atlas("Small"), a);
+
+    EXPECT_EQ(ui->atlas("UIAtlas"), nullptr);
+    EXPECT_EQ(ui->atlas("UIAtlas"), nullptr);
+    const auto lines = Log::lines();
+    const auto missing = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("UI atlas \"UIAtlas\" is not in the baked tree") != std::string::npos &&
+               l.find("citybake assets") != std::string::npos;
+    });
+    EXPECT_EQ(missing, 1) << logText();
 }
 
 struct Sprites : UiFixture {

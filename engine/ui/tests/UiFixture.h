@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/PushButton.h"
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/TapListener.h"
@@ -46,6 +47,8 @@ struct UiFixture : ::testing::Test {
         Log::setEcho(false);
         Log::clear();
         ui = e.addModule(std::make_unique<Ui>(e));
+        // The atlas the game reads, from this build's baked tree.
+        res().setRoots(defaultAssetRoots());
         ui->setInput(&input);
         root = w.create("UIRoot")->add<UiRoot>();
     }
