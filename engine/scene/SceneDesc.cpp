@@ -108,8 +108,10 @@ struct Reader {
         }
         c.raw = Json::object();
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "id" && it.key() != "type" && it.key() != "enabled" && it.key() != "f")
+            if (it.key() != "id" && it.key() != "type" && it.key() != "enabled" && it.key() != "f") {
+                warn(at + "." + it.key(), "unknown key (kept as it is)");
                 c.raw[it.key()] = it.value();
+            }
         ++d.compCount;
     }
 

@@ -147,6 +147,7 @@ TEST_F(SceneFileFixture, UnknownTypesFieldsAndKeysAreKeptAndWarned) {
         << Log::lines().front();
     EXPECT_TRUE(Log::contains("nodes[0].comps[1].f.later: unknown field"));
     EXPECT_TRUE(Log::contains("nodes[0].shiny: unknown key"));
+    EXPECT_TRUE(Log::contains("mixed.json:4:76: nodes[0].comps[1].note: unknown key"));
     EXPECT_EQ(Log::errorCount(), 0);
     auto* u = dynamic_cast<UnknownComp*>(roots[0]->comp(0));
     ASSERT_TRUE(u);
