@@ -119,6 +119,13 @@ int editMain(int argc, const char* const* argv) {
 
     EditHost host;
     if (!host.load(file)) return 1;
+    // The tools trust what they load (a road point names its neighbours), so a file that loaded with
+    // errors is not handed to them.
+    if (host.errors() > 0) {
+        std::fprintf(stderr, "cityedit: %d error(s) loading %s; no operation run, nothing written\n",
+                     host.errors(), file.c_str());
+        return 1;
+    }
     for (const Op& op : ops) {
         if (op.flag == "--set") {
             size_t eq = op.arg.find('=');

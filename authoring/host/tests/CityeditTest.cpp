@@ -86,6 +86,23 @@ TEST_F(CityeditFixture, AnErrorExitsNonZeroAndLeavesTheFileUntouched) {
     EXPECT_EQ(run(file + " --frames x", err), 2);
 }
 
+// A file that loads with errors (here a reference to a missing id) reaches no tool: nothing runs, nothing
+// is drawn or written.
+TEST_F(CityeditFixture, ALoadErrorRunsNoStep) {
+    const std::string broken = R"({"format":1,"kind":"scene","name":"S","nodes":[
+ {"id":1,"name":"Root","comps":[{"id":2,"type":"ProbeTool","f":{"target":{"ref":99}}}]}]})";
+    ASSERT_TRUE(eng::writeTextFile(file, broken));
+    const std::string svg = (dir / "lines.svg").string();
+    std::string err;
+    EXPECT_EQ(run(file + " --set 'Root:ProbeTool.runFlag=true' --frames 1 --draw " + svg, err), 1);
+    EXPECT_NE(err.find("unresolved reference to id 99"), std::string::npos) << err;
+    EXPECT_NE(err.find("no operation run"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(svg));
+    std::string text;
+    eng::readTextFile(file, text);
+    EXPECT_EQ(text, broken);
+}
+
 TEST_F(CityeditFixture, OutWritesElsewhere) {
     std::string err;
     const std::string out = (dir / "out.json").string();
