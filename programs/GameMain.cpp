@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,25 +19,49 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/KvStore.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiPainter.h"
 #include "game/foundation/AudioController.h"
 #include "game/foundation/FoundationServices.h"
-#include "engine/store/DataDir.h"
-#include "engine/store/KvStore.h"
 #include "programs/AppFlags.h"
 
 namespace city {
 namespace {
 
-// Windowed frames: real deltas from the monotonic clock, and a limiter that sleeps to the next boundary of
-// the target rate (vsync stays off).
-void runWindowed(eng::Engine& engine, int frames) {
+// SIGINT and SIGTERM ask for the same orderly quit as the window's close, in every kind of run. A second
+// one ends the process at once (the handler resets itself), for a quit that hangs.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int sig) {
+    stopSignal = sig;
+}
+
+void installStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Runs frames until the game quits, frames have run (when not negative) or a stop signal came. Windowed
+// frames take real deltas from the monotonic clock and a limiter sleeps to the next boundary of the target
+// rate (vsync stays off); the others take the fixed frame time.
+void runLoop(eng::Engine& engine, int frames, bool windowed, double frameTime) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
     for (int n = 0; !engine.finished(); ++n) {
         if (frames >= 0 && n >= frames) break;
+        // The quit acts at the end of this frame, with the destroy steps and their saves.
+        if (stopSignal != 0) engine.quit();
+        if (!windowed) {
+            engine.runFrame(frameTime);
+            continue;
+        }
         auto now = Clock::now();
         engine.runFrame(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -44,8 +69,8 @@ void runWindowed(eng::Engine& engine, int frames) {
             const double period = 1.0 / fps;
             double t = std::chrono::duration<double>(Clock::now() - start).count();
             double next = (std::floor(t / period) + 1.0) * period;
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(next)));
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(next)));
         }
     }
 }
@@ -64,6 +89,10 @@ int gameMain(int argc, const char* const* argv) {
         std::fputs(helpText("game").c_str(), stdout);
         return 0;
     }
+
+    // Before anything is opened, so no run can be cut off without its quit. SDL is told to keep out of it.
+    installStopSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     // Scripted input is read before anything is opened, so a bad script costs nothing.
     eng::InputFeed script;
@@ -108,27 +137,30 @@ int gameMain(int argc, const char* const* argv) {
     if (o.seedGiven) {
         cfg.seed = o.seed;
     } else if (!headless) {
-        cfg.seed = static_cast<unsigned long long>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        cfg.seed =
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
         eng::Log::debug("seed " + std::to_string(cfg.seed));
     }
     eng::Log::setEchoDebug(false);
 
     eng::RenderConfig rc;
     rc.kind = windowed ? eng::RenderConfig::Kind::Window
-                       : shot ? eng::RenderConfig::Kind::Offscreen : eng::RenderConfig::Kind::Null;
+              : shot   ? eng::RenderConfig::Kind::Offscreen
+                       : eng::RenderConfig::Kind::Null;
     rc.w = o.screenW;
     rc.h = o.screenH;
     rc.title = "City";
     auto renderer = eng::Renderer::create(rc, error);
     if (!renderer) {
-        std::fprintf(stderr, "game: %s%s\n", error.c_str(),
-                     windowed ? " (no display? --headless runs without one, --screenshot draws offscreen)" : "");
+        std::fprintf(
+            stderr, "game: %s%s\n", error.c_str(),
+            windowed ? " (no display? --headless runs without one, --screenshot draws offscreen)" : "");
         return 1;
     }
 
     float ddpi = 0.f;
-    if (windowed && o.dpi <= 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f) cfg.dpi = ddpi;
+    if (windowed && o.dpi <= 0 && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f)
+        cfg.dpi = ddpi;
 
     auto engine = std::make_unique<eng::Engine>(cfg);
     engine->setTargetFrameRate(60);
@@ -139,11 +171,21 @@ int gameMain(int argc, const char* const* argv) {
         eng::Engine* e = engine.get();
         input->onAppEvent = [e](eng::AppEvent a) {
             switch (a) {
-            case eng::AppEvent::Quit: e->quit(); break;
-            case eng::AppEvent::Pause: e->simulatePause(true); break;
-            case eng::AppEvent::Resume: e->simulatePause(false); break;
-            case eng::AppEvent::FocusLost: e->simulateFocus(false); break;
-            case eng::AppEvent::FocusGained: e->simulateFocus(true); break;
+                case eng::AppEvent::Quit:
+                    e->quit();
+                    break;
+                case eng::AppEvent::Pause:
+                    e->simulatePause(true);
+                    break;
+                case eng::AppEvent::Resume:
+                    e->simulatePause(false);
+                    break;
+                case eng::AppEvent::FocusLost:
+                    e->simulateFocus(false);
+                    break;
+                case eng::AppEvent::FocusGained:
+                    e->simulateFocus(true);
+                    break;
             }
         };
     }
@@ -173,24 +215,17 @@ int gameMain(int argc, const char* const* argv) {
 
     int frames = o.frames;
     if (shot && frames < 0) frames = 60;
-    if (windowed) {
-        runWindowed(*engine, frames);
-    } else if (frames >= 0) {
-        engine->runFrames(frames);
-    } else {
-        // Runs until something asks to quit.
-        while (!engine->finished()) engine->runFrame(cfg.frameTime);
-    }
-    int code = 0;
-    // Headless runs say where they ended, for scripts and tests.
-    if (!windowed)
-        std::printf("game: %lld frames, scene %s\n", static_cast<long long>(engine->time().frame() + 1),
-                    scenes->sceneName().c_str());
+    runLoop(*engine, frames, windowed, cfg.frameTime);
+    // Every run says where it ended, for scripts and tests.
+    std::printf("game: %lld frames, scene %s\n", static_cast<long long>(engine->time().frame() + 1),
+                scenes->sceneName().c_str());
+    std::fflush(stdout);
+    int code = engine->exitCode();
     if (shot) {
         eng::Image img = render->capture();
         if (!img.writePng(o.screenshot, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
-            code = 1;
+            if (code == 0) code = 1;
         }
     }
     if (!engine->finished()) {

@@ -7,7 +7,16 @@
 #include <memory>
 #include <string>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -95,8 +104,8 @@ TEST_F(BootFixture, FirstLaunchCarriesTheLoadingBarIntoTheCityAndHandsItOver) {
     bool inCity = false;
     for (int frames = 10; frames <= 100 && !inCity; frames += 10) {
         fs::remove_all(dir);
-        GameRun early = runGame("--screenshot " + png + " --frames " + std::to_string(frames) + " --data-dir " +
-                                dir.string());
+        GameRun early = runGame("--screenshot " + png + " --frames " + std::to_string(frames) +
+                                " --data-dir " + dir.string());
         ASSERT_EQ(early.code, 0) << early.out;
         inCity = early.out.find("scene Trivanes") != std::string::npos;
     }
@@ -116,6 +125,86 @@ TEST_F(BootFixture, NoHostRunsTheSameBoot) {
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("scene Trivanes"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "host.db"));
+}
+
+// Starts the game with its output in a file; returns the process id, or -1.
+pid_t startGame(const std::vector<std::string>& args, const std::string& outFile) {
+    std::vector<std::string> all{CITY_GAME_BIN};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+// Waits for pred, checking every few milliseconds; false after the limit.
+template <class P>
+bool waitFor(P pred, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// SIGINT and SIGTERM end a run as the window's close does: the last frame's destroy steps run, the stores
+// are closed (a killed process leaves their write-ahead logs behind), the summary is printed and the exit
+// code is 0. A run with no frame limit and a screenshot run of very many frames both stop.
+TEST_F(BootFixture, AStopSignalQuitsTheRunInOrder) {
+    struct Case {
+        int sig;
+        std::vector<std::string> args;
+    };
+    const std::string png = (dir / "shot.png").string();
+    const Case cases[] = {
+        {SIGTERM, {"--headless"}},
+        {SIGINT, {"--headless", "--frames", "100000000"}},
+        {SIGTERM, {"--screenshot", png, "--frames", "100000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + strsignal(c.sig));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", (dir / "data").string()});
+        const std::string outFile = (dir / "out.txt").string();
+        const pid_t pid = startGame(args, outFile);
+        ASSERT_GT(pid, 0);
+        // The store opens after the handlers are in place and before the first frame.
+        EXPECT_TRUE(waitFor([&] { return fs::exists(dir / "data" / "host.db"); }, std::chrono::seconds(60)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(pid, c.sig);
+        int status = 0;
+        const bool ended =
+            waitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(30));
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        std::stringstream text;
+        text << std::ifstream(outFile).rdbuf();
+        const std::string out = text.str();
+        ASSERT_TRUE(ended) << "the run went on after the signal\n" << out;
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << out;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+        EXPECT_NE(out.find("frames, scene "), std::string::npos) << out;
+        for (const char* side : {"prefs.db-wal", "host.db-wal"})
+            EXPECT_FALSE(fs::exists(dir / "data" / side)) << side;
+        auto host = eng::openSqliteKv((dir / "data" / "host.db").string());
+        ASSERT_TRUE(host);
+        EXPECT_TRUE(host->has("offerState"));  // what the run stored is there
+        if (c.args[0] == "--screenshot") {
+            EXPECT_TRUE(fs::exists(png));
+        }
+    }
 }
 
 }  // namespace

@@ -67,9 +67,15 @@ public:
     void runFrames(int n);
     /// Runs frames until pred is true or maxFrames have run; returns whether pred came true.
     bool runUntil(const std::function<bool()>& pred, int maxFrames);
-    /// Asks to quit at the end of the current frame.
-    void quit() { quitAsked_ = true; }
+    /// Asks to quit at the end of the current frame. A non-zero code is what the program exits with (the
+    /// first one given stays).
+    void quit(int exitCode = 0) {
+        quitAsked_ = true;
+        if (exitCode_ == 0) exitCode_ = exitCode;
+    }
     bool quitAsked() const { return quitAsked_; }
+    /// The exit code asked for by quit (0 when none was).
+    int exitCode() const { return exitCode_; }
     bool finished() const { return finished_; }
     /// Frame limiter target (windowed only).
     void setTargetFrameRate(int fps) { targetFps_ = fps; }
@@ -180,6 +186,7 @@ private:
     std::mutex msgMu_;
     std::vector<Message> messages_;
     bool quitAsked_ = false;
+    int exitCode_ = 0;
     bool finished_ = false;
     int targetFps_ = 60;
 };

@@ -33,6 +33,8 @@ class SceneLoad : public Object {
     /// While set, a ready load waits at 0.9.
     bool hold = false;
     const std::string& sceneName() const { return name_; }
+    /// The scene file being read.
+    const std::string& file() const { return file_; }
 
   private:
     friend class Scenes;

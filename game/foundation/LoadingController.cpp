@@ -11,6 +11,13 @@
 
 namespace city {
 
+namespace {
+// Where a scene's file would be, for messages about one that is not there.
+std::string sceneFileName(const std::string& scene) {
+    return "scenes/" + scene + ".json";
+}
+}  // namespace
+
 void LoadingController::reflect(eng::Reflect<LoadingController>& r) {
     r.field("progressText", &LoadingController::progressText)
         .field("loadingLine", &LoadingController::loadingLine)
@@ -54,14 +61,30 @@ void LoadingController::startLoad() {
         return;
     }
     async = scenes->loadSceneAsync(GlobalInf::nextSence);
-    if (!async && !fellBack_ && GlobalInf::nextSence != kFallbackScene) {
-        // A scene that cannot load would leave the game on this screen for good.
-        fellBack_ = true;
-        eng::Log::error("LoadingController: cannot load \"" + GlobalInf::nextSence + "\"; loading " +
-                        kFallbackScene + " instead");
-        async = scenes->loadSceneAsync(kFallbackScene);
+    if (!async) fallBack("cannot load \"" + GlobalInf::nextSence + "\"", sceneFileName(GlobalInf::nextSence));
+}
+
+// A scene that cannot load would leave the game on this screen for good, so the menu comes instead.
+void LoadingController::fallBack(const std::string& why, const std::string& file) {
+    async = nullptr;
+    if (fellBack_ || GlobalInf::nextSence == kFallbackScene) {
+        giveUp(file);
+        return;
     }
-    if (!async) eng::Log::error("LoadingController: no scene to load; staying here");
+    fellBack_ = true;
+    eng::Log::error("LoadingController: " + why + "; loading " + kFallbackScene + " instead");
+    auto* scenes = engine().get<eng::Scenes>();
+    if (scenes) async = scenes->loadSceneAsync(kFallbackScene);
+    if (!async) giveUp(sceneFileName(kFallbackScene));
+}
+
+// Nothing is left to fall back on: a shipped scene that does not load is a broken install, not a state to
+// wait in.
+void LoadingController::giveUp(const std::string& file) {
+    async = nullptr;
+    eng::Log::error("LoadingController: " + file + ": the scene " + kFallbackScene +
+                    " cannot be loaded, so the game cannot go on");
+    engine().quit(1);
 }
 
 void LoadingController::onFrame() {
@@ -73,12 +96,8 @@ void LoadingController::onFrame() {
         GlobalInf::loadingProgress = 0;
     }
     if (eng::SceneLoad* load = async.get()) {
-        if (load->failed() && !fellBack_ && GlobalInf::nextSence != kFallbackScene) {
-            async = nullptr;
-            fellBack_ = true;
-            eng::Log::error("LoadingController: loading \"" + GlobalInf::nextSence + "\" failed; loading " +
-                            kFallbackScene + " instead");
-            if (auto* scenes = engine().get<eng::Scenes>()) async = scenes->loadSceneAsync(kFallbackScene);
+        if (load->failed()) {
+            fallBack("loading \"" + GlobalInf::nextSence + "\" failed", load->file());
             return;
         }
         if (!load->finished()) p = static_cast<int>(load->progress() * 100.f);

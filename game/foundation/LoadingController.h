@@ -32,6 +32,8 @@ class LoadingController : public eng::Comp {
 
   private:
     void startLoad();
+    void fallBack(const std::string& why, const std::string& file);
+    void giveUp(const std::string& file);
     bool fellBack_ = false;
 };
 

@@ -174,6 +174,40 @@ TEST_F(LoadingTest, MalformedSceneFileFallsBackToTheMenu) {
     EXPECT_TRUE(eng::Log::contains("loading \"Trivanes\" failed"));
 }
 
+// With nothing left to fall back on, the game does not wait on the loading screen: it names the file and
+// quits with a failure code.
+TEST_F(LoadingTest, ADamagedMenuSceneEndsTheGameNamingItsFile) {
+    struct Case {
+        const char* next;
+        const char* menuText;  // null: the file is absent
+        const char* named;
+    };
+    const Case cases[] = {
+        {"MenuSence", "{\"format\":1,", "MenuSence.json"},
+        {"Trivanes", "{\"format\":1,", "MenuSence.json"},
+        {"MenuSence", nullptr, "scenes/MenuSence.json"},
+        {"Nowhere", nullptr, "scenes/MenuSence.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.next) + (c.menuText ? " damaged" : " absent"));
+        TearDown();
+        SetUp();
+        if (c.menuText)
+            write("scenes/MenuSence.json", c.menuText);
+        else
+            fs::remove(root / "scenes/MenuSence.json");
+        write("scenes/Trivanes.json", "[");
+        GlobalInf::startInitGameFlag = true;
+        GlobalInf::nextSence = c.next;
+        ASSERT_TRUE(scenes->activateNow("LoadingSence"));
+        engine->runUntil([&] { return engine->finished(); }, 30);
+        EXPECT_TRUE(engine->finished());
+        EXPECT_EQ(engine->exitCode(), 1);
+        EXPECT_TRUE(eng::Log::contains(std::string(c.named) + ": the scene MenuSence cannot be loaded"))
+            << eng::Log::lines().back();
+    }
+}
+
 TEST_F(LoadingTest, ShippedScenesStartInTheMenuWithThePlatformKept) {
     eng::res().setRoots({CITY_ASSETS_DIR});
     ASSERT_TRUE(scenes->readBuildList());
