@@ -111,7 +111,7 @@ TEST_F(BakedCity, KeepsTheSourceSceneRootsFirstAndAddsTheRoadsAfterThem) {
     ASSERT_TRUE(bar);
     ASSERT_TRUE(bar->valLine);
     EXPECT_EQ(bar->valLine->node()->name(), "Bar");
-    EXPECT_EQ(bar->valLine->width(), 854);
+    EXPECT_EQ(bar->valLine->width(), 800) << "stretched across the 800 x 480 screen";
     // The scene's own systems come first, the generated ones after them.
     eng::Node* systems = engine->world().findNode("Systems");
     ASSERT_TRUE(systems);
