@@ -136,13 +136,56 @@ TEST_F(AudioTest, PauseHoldsOnlyWhatWasPlaying) {
                           eng::Ref<eng::Voice>(ac->audioEngine)) == ac->currentLoopAudioList_Sound.end());
 }
 
+// Resuming starts a paused one-shot over from its beginning and lets a looping sound go on where it was.
+TEST_F(AudioTest, ResumeRestartsAOneShotAndContinuesALoop) {
+    ac->audioMachineGun->setLoop(false);
+    ac->play(AudioType::ENGINE);
+    ac->audioMachineGun->play();
+    frames(20);
+    const float engineAt = ac->audioEngine->position();
+    ASSERT_GT(engineAt, 0.1f);
+    ASSERT_GT(ac->audioMachineGun->position(), 0.1f);
+    ac->pauseSounds();
+    ASSERT_TRUE(ac->isAudioPlayingList[0] && ac->isAudioPlayingList[1]);
+    ac->resumeSounds();
+    EXPECT_TRUE(ac->audioMachineGun->isPlaying());
+    EXPECT_FLOAT_EQ(ac->audioMachineGun->position(), 0.f);
+    EXPECT_TRUE(ac->audioEngine->isPlaying());
+    EXPECT_FLOAT_EQ(ac->audioEngine->position(), engineAt);
+}
+
+// The settings' sound switch starts every listed sound again except one held paused by the pause.
+TEST_F(AudioTest, TurningSoundOnLeavesAPausedSoundPaused) {
+    ac->play(AudioType::ENGINE);
+    ac->play(AudioType::MACHINE_GUN);
+    frames(5);
+    ac->audioMachineGun->stop();  // listed, not playing: not held by the pause
+    ac->pauseSounds();
+    ASSERT_TRUE(ac->isAudioPlayingList[0]);
+    ASSERT_FALSE(ac->isAudioPlayingList[1]);
+    ac->turnOnSound();
+    EXPECT_TRUE(ac->audioEngine->isPaused());
+    EXPECT_FALSE(ac->audioEngine->isPlaying());
+    EXPECT_TRUE(ac->audioMachineGun->isPlaying());
+}
+
 TEST_F(AudioTest, MissingSourcesAndOtherIdsDoNothing) {
     ac->audioStar->play();
     ac->stop(AudioType::STAR);
     EXPECT_TRUE(ac->audioStar->isPlaying());
+    const std::vector<eng::Voice*> wired = {ac->musicMenu.get(),      ac->musicCity.get(),
+                                            ac->audioEngine.get(),    ac->audioMachineGun.get(),
+                                            ac->audioPickCash.get(),  ac->audioManScream.get(),
+                                            ac->audioManScream2.get()};
     for (AudioType id : {AudioType::NONE, AudioType::BRAKE, AudioType::DRIVING, AudioType::WOMENSCREAM,
-                         static_cast<AudioType>(40), static_cast<AudioType>(-1)})
-        ac->play(id);  // unwired or no such id: nothing, and nothing breaks
+                         static_cast<AudioType>(40), static_cast<AudioType>(-1)}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        ac->play(id);  // unwired or no such id: nothing starts and nothing is listed
+        for (eng::Voice* v : wired) EXPECT_FALSE(v->isPlaying()) << v->node()->name();
+        EXPECT_TRUE(ac->currentLoopAudioList_Music.empty());
+        EXPECT_TRUE(ac->currentLoopAudioList_Sound.empty());
+    }
+    EXPECT_TRUE(ac->audioStar->isPlaying());
     ac->stop(AudioType::SLOT_ROLL);
     // A destroyed source counts as missing.
     engine->world().destroyNow(ac->musicMenu->node());

@@ -155,6 +155,31 @@ TEST_F(LoadingTest, BarHoldsAtTheReportedPercentAndTheNextSceneRunsItToTheEnd) {
     EXPECT_FALSE(bar);  // removed itself
 }
 
+// The bar climbs one percent a frame toward what the load reports, never past it, and the shared value and the
+// fill follow it.
+TEST_F(LoadingTest, BarClimbsOnePercentAFrameTowardTheLoad) {
+    store->setInt("firstOpenGameFlag", 1);
+    ASSERT_TRUE(scenes->activateNow("LoadingSence"));
+    frame();
+    LoadingController* lc = loading();
+    ASSERT_TRUE(lc && lc->async);
+    lc->async->hold = true;
+    int before = lc->progress;
+    int climbed = 0;
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        SCOPED_TRACE(i);
+        ASSERT_LE(lc->progress, lc->p);
+        EXPECT_EQ(lc->progress - before, before < lc->p ? 1 : 0);
+        EXPECT_EQ(GlobalInf::loadingProgress, lc->progress);
+        EXPECT_FLOAT_EQ(lc->loadingLine->fill(), static_cast<float>(lc->progress) / 100.f);
+        climbed += lc->progress > before;
+        before = lc->progress;
+    }
+    EXPECT_EQ(lc->progress, 90);
+    EXPECT_GE(climbed, 89) << "one step a frame, not a jump";
+}
+
 TEST_F(LoadingTest, UnknownSceneFallsBackToTheMenu) {
     store->setInt("firstOpenGameFlag", 1);
     GlobalInf::startInitGameFlag = true;

@@ -53,6 +53,24 @@ TEST_F(StoreItems, GunNeverBoughtLoadsLevelZeroAndFullReserve) {
     EXPECT_EQ(store->getInt("machineGunBulletNum_2", 0), 300);
 }
 
+// The cap applies from a reserve equal to it: only then is the capped reserve stored.
+TEST_F(StoreItems, AmmunitionCapBoundary) {
+    struct Case {
+        int maxBulletNum, rest;
+        bool stored;
+    };
+    for (const Case& c : {Case{899, 899, true}, Case{900, 900, true}, Case{901, 900, false}}) {
+        SCOPED_TRACE(c.maxBulletNum);
+        store->eraseAll();
+        ItemGunInfo g = pistol();
+        g.gunInfo.maxBulletNum = c.maxBulletNum;
+        S::GetHandGunInfo(g, 4);  // the reserve reads its default, 900
+        EXPECT_EQ(g.gunInfo.restBulletNum, c.rest);
+        EXPECT_EQ(store->has("handGunBulletNum_4"), c.stored);
+        EXPECT_EQ(store->getInt("handGunBulletNum_4", -1), c.stored ? c.rest : -1);
+    }
+}
+
 TEST_F(StoreItems, SavedLevelPicksTheStatsAndABadLevelIsClamped) {
     ItemGunInfo g = pistol();
     S::SetHandGunLevel(1, 2);

@@ -94,8 +94,15 @@ TEST_F(ScreenFit, InitReadsTheEngineScreen) {
     EXPECT_FLOAT_EQ(GlobalDefine::screenScale.x, 0.6f);
 }
 
+// Whole seconds of the game clock since the current life began.
 TEST_F(ScreenFit, CurrentLifeTime) {
+    GlobalInf::curStartTime = 0;
     engine->runFrames(130);  // a little over 2 s
+    ASSERT_GT(engine->time().now(), 2.0);
+    ASSERT_LT(engine->time().now(), 3.0);
+    EXPECT_EQ(GlobalInf::GetCurTime(), 2);
+    GlobalInf::curStartTime = 1;
+    EXPECT_EQ(GlobalInf::GetCurTime(), 1);
     GlobalInf::curStartTime = static_cast<int>(engine->time().now());
     EXPECT_EQ(GlobalInf::GetCurTime(), 0);
 }
