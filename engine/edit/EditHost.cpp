@@ -113,7 +113,7 @@ bool EditHost::load(const std::string& file) {
     file_ = file;
     kind_ = "scene";
     name_.clear();
-    extra_ = Json::object();
+    extra_ = KeptKeys();
     blobMin_ = 0;
     errorBase_ = Log::errorCount();
     if (file.empty()) return true;

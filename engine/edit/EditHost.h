@@ -64,7 +64,7 @@ class EditHost {
     std::string file_;
     std::string kind_ = "scene";
     std::string name_;
-    Json extra_ = Json::object();
+    KeptKeys extra_;
     size_t blobMin_ = 0;
     int errorBase_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "engine/scene/JsonFile.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -161,9 +164,125 @@ std::optional<Json> parseJson(std::string_view text, const std::string& file, st
     return std::nullopt;
 }
 
+namespace {
+
+// Strings that are not valid UTF-8 are replaced rather than thrown on.
+void putString(std::string& out, const std::string& s) {
+    out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The shortest decimal that reads back to the same double; a whole number keeps a ".0" so it reads back
+// as a float. (The JSON library's own form is not always the shortest, so a value read and written again
+// could change its digits.)
+void putFloat(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";  // as the library writes them
+        return;
+    }
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    (void)ec;
+    const std::string_view text(buf, static_cast<size_t>(end - buf));
+    out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void put(std::string& out, const Json& v, int depth) {
+    switch (v.type()) {
+        case Json::value_t::object: {
+            if (v.empty()) {
+                out += "{}";
+                return;
+            }
+            out += "{\n";
+            bool first = true;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (!first) out += ",\n";
+                first = false;
+                out.append(static_cast<size_t>(depth + 1) * 2, ' ');
+                putString(out, it.key());
+                out += ": ";
+                put(out, it.value(), depth + 1);
+            }
+            out += '\n';
+            out.append(static_cast<size_t>(depth) * 2, ' ');
+            out += '}';
+            return;
+        }
+        case Json::value_t::array: {
+            if (v.empty()) {
+                out += "[]";
+                return;
+            }
+            out += "[\n";
+            bool first = true;
+            for (const Json& e : v) {
+                if (!first) out += ",\n";
+                first = false;
+                out.append(static_cast<size_t>(depth + 1) * 2, ' ');
+                put(out, e, depth + 1);
+            }
+            out += '\n';
+            out.append(static_cast<size_t>(depth) * 2, ' ');
+            out += ']';
+            return;
+        }
+        case Json::value_t::string:
+            putString(out, v.get_ref<const std::string&>());
+            return;
+        case Json::value_t::number_float:
+            putFloat(out, v.get<double>());
+            return;
+        default:
+            out += v.dump();
+            return;  // null, booleans, integers
+    }
+}
+
+}  // namespace
+
 std::string dumpJson(const Json& value) {
-    // Strings that are not valid UTF-8 are replaced rather than thrown on.
-    return value.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string out;
+    put(out, value, 0);
+    out += '\n';
+    return out;
+}
+
+std::vector<std::string> keyOrder(const Json& object) {
+    std::vector<std::string> out;
+    if (!object.is_object()) return out;
+    out.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+void KeptKeys::mergeInto(Json& out) const {
+    if (empty() || !out.is_object()) return;
+    std::vector<std::string> keys = keyOrder(out);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const std::string& k = it.key();
+        if (out.contains(k)) continue;
+        size_t at = keys.size();
+        if (auto pos = std::find(order.begin(), order.end(), k); pos != order.end()) {
+            at = 0;
+            while (pos != order.begin()) {
+                --pos;
+                if (auto f = std::find(keys.begin(), keys.end(), *pos); f != keys.end()) {
+                    at = static_cast<size_t>(f - keys.begin()) + 1;
+                    break;
+                }
+            }
+        }
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), k);
+    }
+    Json merged = Json::object();
+    for (const std::string& k : keys) {
+        if (auto f = out.find(k); f != out.end())
+            merged[k] = std::move(*f);
+        else
+            merged[k] = values.at(k);
+    }
+    out = std::move(merged);
 }
 
 bool readTextFile(const std::string& path, std::string& out) {

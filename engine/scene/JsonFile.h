@@ -39,8 +39,30 @@ std::string fileMessage(const std::string& file, TextPos pos, std::string_view m
 /// Parses text; on failure returns nullopt and sets error to "file:line:column: message".
 std::optional<Json> parseJson(std::string_view text, const std::string& file, std::string& error);
 
-/// The file's form of a value: two-space indent, a final newline.
+/// The file's form of a value: two-space indent, numbers in the shortest form that reads back to the same
+/// value, a final newline.
 std::string dumpJson(const Json& value);
+
+/// The keys of a JSON object, in order (empty for anything else).
+std::vector<std::string> keyOrder(const Json& object);
+
+/// Keys of an object in a file that the reader does not know, kept with where they stood so that saving
+/// puts them back in place.
+struct KeptKeys {
+    KeptKeys() = default;
+    /// Keys with no known place: saving appends them.
+    KeptKeys(Json values) : values(std::move(values)) {}
+    KeptKeys(Json values, std::vector<std::string> order)
+        : values(std::move(values)), order(std::move(order)) {}
+
+    Json values = Json::object();    ///< the unknown keys and their values, in file order
+    std::vector<std::string> order;  ///< every key of the file's object, in file order
+
+    bool empty() const { return !values.is_object() || values.empty(); }
+    /// Puts the kept keys into out (an object), each right after the nearest key that preceded it in the
+    /// file and that out has, or first when none does; a key out already has keeps out's value.
+    void mergeInto(Json& out) const;
+};
 
 /// Reads a whole file; false when it cannot be opened or read.
 bool readTextFile(const std::string& path, std::string& out);

@@ -106,12 +106,12 @@ struct Reader {
             c.raw = j;
             return;
         }
-        c.raw = Json::object();
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "id" && it.key() != "type" && it.key() != "enabled" && it.key() != "f") {
                 warn(at + "." + it.key(), "unknown key (kept as it is)");
-                c.raw[it.key()] = it.value();
+                c.extra.values[it.key()] = it.value();
             }
+        if (!c.extra.empty()) c.extra.order = keyOrder(j);
         ++d.compCount;
     }
 
@@ -166,9 +166,10 @@ struct Reader {
                     readNode(v[i], p + "[" + std::to_string(i) + "]", n.children[i], depth + 1);
             } else {
                 warn(p, "unknown key (kept as it is)");
-                n.extra[k] = v;
+                n.extra.values[k] = v;
             }
         }
+        if (!n.extra.empty()) n.extra.order = keyOrder(j);
         if (j.contains("rot") && j.contains("euler")) fail(at, "give \"rot\" or \"euler\", not both");
     }
 };
@@ -210,9 +211,10 @@ std::shared_ptr<SceneDesc> descFromJson(const Json& json, std::string text, cons
                     r.readNode(v[i], "nodes[" + std::to_string(i) + "]", d->nodes[i], 0);
             } else {
                 r.warn(k, "unknown key (kept as it is)");
-                d->extra[k] = v;
+                d->extra.values[k] = v;
             }
         }
+        if (!d->extra.empty()) d->extra.order = keyOrder(*j);
         if (d->kind.empty()) d->kind = "scene";
         if (d->kind == "template" && d->nodes.size() != 1)
             r.fail("nodes",

@@ -19,7 +19,8 @@ struct CompDesc {
     const ClassInfo* cls = nullptr;  ///< null: unknown class, kept as raw JSON
     bool enabled = true;
     Json fields;     ///< the "f" object (null when absent)
-    Json raw;        ///< unknown class: the whole record; known: its unknown keys
+    Json raw;        ///< unknown class: the whole record
+    KeptKeys extra;  ///< known class: the record's unknown keys
     std::string at;  ///< path in the file ("nodes[0].comps[1]")
 };
 
@@ -36,7 +37,7 @@ struct NodeDesc {
     vec3 euler{0.f};
     std::vector<CompDesc> comps;
     std::vector<NodeDesc> children;
-    Json extra = Json::object();  ///< keys this program does not know, written back on save
+    KeptKeys extra;  ///< keys this program does not know, written back on save
     std::string at;
 };
 
@@ -46,7 +47,7 @@ struct SceneDesc {
     std::string name;
     int format = 1;
     std::vector<NodeDesc> nodes;
-    Json extra = Json::object();
+    KeptKeys extra;
     std::string text;  ///< the source, kept to place messages found while building
     size_t nodeCount = 0;
     size_t compCount = 0;

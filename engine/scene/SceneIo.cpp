@@ -17,17 +17,21 @@ ENG_REGISTER(UnknownComp)
 namespace {
 
 // What a file held beyond the live objects' state, kept beside them for saving: the file id, keys and
-// fields this program does not know, and the Euler form of a rotation.
+// fields this program does not know, and a rotation as the file gave it.
 struct Meta {
     uint32_t gen = 0;
     int fileId = -1;
-    Json extra;     // node: unknown keys; component: unknown fields of "f"
-    Json recExtra;  // component: unknown keys of the record
-    std::vector<std::pair<JsonPath, Json>>
+    KeptKeys extra;     // node: unknown keys; component: unknown fields of "f"
+    KeptKeys recExtra;  // component: unknown keys of the record
+    std::vector<std::pair<JsonPath, KeptKeys>>
         nested;  // component: unknown fields of nested records, by path in "f"
+    // The rotation as read ("euler" or "rot") and as the node held it after loading: while the node still
+    // holds that, the file's digits are written back, so normalising on load never changes a file.
     bool hasEuler = false;
     vec3 euler{0.f};
-    quat eulerRot{1.f, 0.f, 0.f, 0.f};
+    bool hasFileRot = false;
+    quat fileRot{1.f, 0.f, 0.f, 0.f};
+    quat loadedRot{1.f, 0.f, 0.f, 0.f};
 };
 
 std::unordered_map<uint32_t, Meta>& metaTable() {
@@ -95,11 +99,28 @@ class LoadCtx final : public FieldContext {
         if (!current_) return;
         // Paths arrive absolute ("nodes[0].comps[1].f.route"); keep them relative to the fields object.
         std::string rel = path.size() > base_.size() ? path.substr(base_.size() + 1) : std::string();
-        meta(current_).nested.emplace_back(parsePathText(rel), std::move(fields));
+        JsonPath steps = parsePathText(rel);
+        // The record as the file has it gives the order its keys stood in.
+        const Json* at = currentFields_;
+        for (const JsonStep& s : steps) {
+            if (!at) break;
+            if (s.index >= 0)
+                at = at->is_array() && static_cast<size_t>(s.index) < at->size()
+                         ? &(*at)[static_cast<size_t>(s.index)]
+                         : nullptr;
+            else if (auto f = at->is_object() ? at->find(s.key) : at->end();
+                     at->is_object() && f != at->end())
+                at = &*f;
+            else
+                at = nullptr;
+        }
+        meta(current_).nested.emplace_back(
+            std::move(steps), KeptKeys(std::move(fields), at ? keyOrder(*at) : std::vector<std::string>{}));
     }
-    // The component whose fields are being read, and the path of its fields object.
-    void setCurrent(Comp* c, std::string base) {
+    // The component whose fields are being read, its fields object as read, and that object's path.
+    void setCurrent(Comp* c, const Json* fields, std::string base) {
         current_ = c;
+        currentFields_ = fields;
         base_ = std::move(base);
     }
     // References resolve only once every object of the file exists.
@@ -176,6 +197,7 @@ class LoadCtx final : public FieldContext {
     std::vector<Deferred> deferred_;
     std::vector<PathRef> paths_;
     Comp* current_ = nullptr;
+    const Json* currentFields_ = nullptr;
     std::string base_;
     mutable int placed_ = 0;
 };
@@ -236,7 +258,9 @@ Node* buildNode(World& w, const NodeDesc& nd, Node* parent, bool isRoot, const B
         if (!nd.extra.empty()) m.extra = nd.extra;
         m.hasEuler = nd.hasEuler;
         m.euler = nd.euler;
-        m.eulerRot = nd.rot;
+        m.hasFileRot = o.keepFileData && !nd.hasEuler;
+        m.fileRot = nd.rot;
+        m.loadedRot = n->localRot();
     }
     for (const CompDesc& cd : nd.comps) {
         std::unique_ptr<Comp> c;
@@ -252,10 +276,10 @@ Node* buildNode(World& w, const NodeDesc& nd, Node* parent, bool isRoot, const B
         Comp* raw = n->addComp(std::move(c));
         if (!raw) continue;
         if (cd.id >= 0) ctx.byId[cd.id] = raw;
-        if (o.keepFileData || (cd.cls && !cd.raw.empty())) {
+        if (o.keepFileData || (cd.cls && !cd.extra.empty())) {
             Meta& m = meta(raw);
             if (o.keepFileData) m.fileId = cd.id;
-            if (cd.cls && !cd.raw.empty()) m.recExtra = cd.raw;
+            if (cd.cls && !cd.extra.empty()) m.recExtra = cd.extra;
         }
         if (cd.cls && !cd.fields.is_null()) comps.push_back(PendingComp{raw, &cd});
     }
@@ -276,11 +300,11 @@ std::vector<Node*> buildDesc(World& w, const SceneDesc& desc, const BuildOptions
         roots.push_back(buildNode(w, nd, opts.parent, true, opts, ctx, comps));
     // Fields are set once every object exists, so references between them can resolve.
     for (const PendingComp& p : comps) {
-        ctx.setCurrent(p.comp, p.desc->at + ".f");
+        ctx.setCurrent(p.comp, &p.desc->fields, p.desc->at + ".f");
         Json unknown = fieldsFromJson(*p.desc->cls, p.comp, p.desc->fields, ctx, p.desc->at + ".f");
-        if (!unknown.empty()) meta(p.comp).extra = std::move(unknown);
+        if (!unknown.empty()) meta(p.comp).extra = KeptKeys(std::move(unknown), keyOrder(p.desc->fields));
     }
-    ctx.setCurrent(nullptr, {});
+    ctx.setCurrent(nullptr, nullptr, {});
     ctx.resolve(roots);
     for (Node* r : roots) applyPlacement(r, opts.place);
     if (opts.release) w.release(roots);
@@ -304,7 +328,15 @@ Node* copyNode(World& w, const Node& src, Node* parent, bool isRoot, CopyJob& jo
     n->setLocalPose(src.localPos(), src.localRot());
     n->setLocalScale(src.localScale());
     job.map[const_cast<Node*>(&src)] = n;
-    if (const Meta* m = findMeta(&src); m && !m->extra.empty()) meta(n).extra = m->extra;
+    if (const Meta* m = findMeta(&src); m && (!m->extra.empty() || m->hasEuler || m->hasFileRot)) {
+        Meta& dm = meta(n);
+        dm.extra = m->extra;
+        dm.hasEuler = m->hasEuler;
+        dm.euler = m->euler;
+        dm.hasFileRot = m->hasFileRot;
+        dm.fileRot = m->fileRot;
+        dm.loadedRot = m->loadedRot;
+    }
     for (int i = 0; i < src.compCount(); ++i) {
         Comp* sc = src.comp(i);
         std::unique_ptr<Comp> c;
@@ -401,17 +433,11 @@ Json writeComp(Comp* c, SaveCtx& ctx) {
                     break;
                 }
             }
-            if (at && at->is_object())
-                for (auto it = fields.begin(); it != fields.end(); ++it)
-                    if (!at->contains(it.key())) (*at)[it.key()] = it.value();
+            if (at) fields.mergeInto(*at);
         }
-    if (m && m->extra.is_object())
-        for (auto it = m->extra.begin(); it != m->extra.end(); ++it)
-            if (!f.contains(it.key())) f[it.key()] = it.value();
+    if (m) m->extra.mergeInto(f);
     j["f"] = std::move(f);
-    if (m && m->recExtra.is_object())
-        for (auto it = m->recExtra.begin(); it != m->recExtra.end(); ++it)
-            if (!j.contains(it.key())) j[it.key()] = it.value();
+    if (m) m->recExtra.mergeInto(j);
     return j;
 }
 
@@ -432,9 +458,10 @@ Json writeNode(Node* n, SaveCtx& ctx) {
     quat q = n->localRot();
     if (m && m->hasEuler) {
         // Written back in the author's form; unchanged angles keep their exact digits.
-        vec3 e = (q == m->eulerRot) ? m->euler : toEuler(q);
+        vec3 e = (q == m->loadedRot) ? m->euler : toEuler(q);
         j["euler"] = vecJson(&e.x, 3);
     } else {
+        if (m && m->hasFileRot && q == m->loadedRot) q = m->fileRot;
         float r[4] = {q.x, q.y, q.z, q.w};
         j["rot"] = vecJson(r, 4);
     }
@@ -446,9 +473,7 @@ Json writeNode(Node* n, SaveCtx& ctx) {
     Json children = Json::array();
     for (int i = 0; i < n->childCount(); ++i) children.push_back(writeNode(n->child(i), ctx));
     j["children"] = std::move(children);
-    if (m && m->extra.is_object())
-        for (auto it = m->extra.begin(); it != m->extra.end(); ++it)
-            if (!j.contains(it.key())) j[it.key()] = it.value();
+    if (m) m->extra.mergeInto(j);
     return j;
 }
 
@@ -484,8 +509,7 @@ Json writeObjects(const std::vector<Node*>& roots, const WriteOptions& opts) {
     for (Node* r : roots)
         if (r) nodes.push_back(writeNode(r, ctx));
     out["nodes"] = std::move(nodes);
-    for (auto it = opts.extra.begin(); it != opts.extra.end(); ++it)
-        if (!out.contains(it.key())) out[it.key()] = it.value();
+    opts.extra.mergeInto(out);
     return out;
 }
 
@@ -500,11 +524,11 @@ int fileIdOf(const Object* obj) {
 
 const Json* unknownFieldsOf(const Comp* c) {
     const Meta* m = c ? findMeta(c) : nullptr;
-    return m && !m->extra.is_null() && !m->extra.empty() ? &m->extra : nullptr;
+    return m && !m->extra.empty() ? &m->extra.values : nullptr;
 }
 
 void setUnknownFields(const Comp* c, Json fields) {
-    if (c) meta(c).extra = std::move(fields);
+    if (c) meta(c).extra = KeptKeys(std::move(fields));
 }
 
 }  // namespace eng

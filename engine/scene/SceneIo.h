@@ -48,7 +48,7 @@ Node* copyTree(const Node& src, Node* parent, const Placement& place);
 struct WriteOptions {
     std::string kind = "scene";  ///< "scene" or "template"
     std::string name;
-    Json extra = Json::object();  ///< top-level keys kept from the file
+    KeptKeys extra;  ///< top-level keys kept from the file
     /// Lists of 32-bit numbers at least this long go to the binary side file (0: everything inline).
     size_t blobMinCount = 0;
     /// Receives the side file's bytes (required when blobMinCount is set; left empty when nothing went

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "engine/scene/JsonFile.h"
+#include "engine/scene/SceneDesc.h"
 
 namespace {
 
@@ -31,9 +34,9 @@ struct CityeditFixture : ::testing::Test {
         fs::remove_all(dir, ec);
     }
     // Runs the program; returns its exit status and leaves its standard error in err.
-    int run(const std::string& args, std::string& err) {
+    int run(const std::string& args, std::string& err, const char* program = CITYEDIT_PROBE) {
         const std::string errFile = (dir / "stderr.txt").string();
-        int rc = std::system((std::string(CITYEDIT_PROBE) + " " + args + " 2>" + errFile).c_str());
+        int rc = std::system((std::string(program) + " " + args + " 2>" + errFile).c_str());
         err.clear();
         eng::readTextFile(errFile, err);
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -101,6 +104,42 @@ TEST_F(CityeditFixture, ALoadErrorRunsNoStep) {
     std::string text;
     eng::readTextFile(file, text);
     EXPECT_EQ(text, broken);
+}
+
+// Every shipped and baked scene, template and authoring file, loaded and saved by the real program, saves
+// to the same bytes the second time: unknown keys stay where they stood, numbers keep their digits and
+// nothing read is renormalised. A file already in the saved layout saves to its own bytes at once.
+TEST_F(CityeditFixture, EveryShippedAndBakedFileSavesToTheSameBytes) {
+    const fs::path baked = CITY_BAKED_DIR;
+    ASSERT_TRUE(fs::exists(baked / "authoring" / "Trivanes.authoring.json"));
+    std::vector<fs::path> files;
+    for (const fs::path& base :
+         {fs::path(CITY_ASSETS_DIR) / "scenes", baked / "scenes", baked / "templates", baked / "authoring"})
+        for (const auto& e : fs::recursive_directory_iterator(base))
+            if (e.is_regular_file() && e.path().extension() == ".json" &&
+                e.path().filename() != "BuildList.json")
+                files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    const std::string once = (dir / "once.json").string(), twice = (dir / "twice.json").string();
+    for (const fs::path& f : files) {
+        SCOPED_TRACE(f.string());
+        std::string err;
+        ASSERT_EQ(run(f.string() + " --out " + once, err, CITYEDIT_BIN), 0) << err;
+        ASSERT_EQ(run(once + " --out " + twice, err, CITYEDIT_BIN), 0) << err;
+        std::string original, first, second;
+        ASSERT_TRUE(eng::readTextFile(f.string(), original));
+        eng::readTextFile(once, first);
+        eng::readTextFile(twice, second);
+        EXPECT_TRUE(first == second) << "the second save differs";
+        const bool savedLayout = eng::dumpJson(eng::Json::parse(original)) == original;
+        EXPECT_TRUE(!savedLayout || first == original) << "the save differs";
+        std::string blob, blobFirst, blobSecond;
+        if (eng::readTextFile(eng::blobFileOf(f.string()), blob)) {
+            eng::readTextFile(eng::blobFileOf(once), blobFirst);
+            eng::readTextFile(eng::blobFileOf(twice), blobSecond);
+            EXPECT_TRUE(blob == blobFirst && blob == blobSecond) << "the side file differs";
+        }
+    }
 }
 
 TEST_F(CityeditFixture, OutWritesElsewhere) {

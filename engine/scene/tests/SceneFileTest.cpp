@@ -177,6 +177,88 @@ TEST_F(SceneFileFixture, UnknownTypesFieldsAndKeysAreKeptAndWarned) {
     EXPECT_EQ(writeObjectsText(again, {"scene", "S", Json::parse(R"({"future":{"x":1}})")}), once);
 }
 
+// obj with key inserted before the key named before ("" puts it last), the other keys in their order.
+Json withKey(const Json& obj, const std::string& before, const std::string& key, Json value) {
+    Json out = Json::object();
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        if (it.key() == before) out[key] = value;
+        out[it.key()] = it.value();
+    }
+    if (before.empty()) out[key] = value;
+    return out;
+}
+
+// A file in the saved layout with keys this program does not know, at every level and in every place
+// (first, between known keys, last), saves to the same bytes: each key stays where it stood.
+TEST_F(SceneFileFixture, UnknownKeysSaveWhereTheyStood) {
+    Node* a = w.create("A");
+    auto* k = a->add<AllKinds>();
+    k->route.legs = {Leg{1, {0.5f}, {}}};
+    a->add<Linker>();
+    Json file = writeObjects({a}, {"scene", "S"});
+    file = withKey(file, "nodes", "future", Json::parse(R"({"x": 1})"));
+    Json& n = file["nodes"][0];
+    n = withKey(n, "id", "first", true);
+    n = withKey(n, "pos", "shiny", "yes");
+    n = withKey(n, "", "last", 1.5);
+    Json& c = n["comps"][0];
+    c = withKey(c, "enabled", "note", "x");
+    c["f"] = withKey(c["f"], "s", "later", 2);
+    c["f"]["route"] = withKey(c["f"]["route"], "legs", "grade", 7);
+    c["f"]["route"]["legs"][0] = withKey(c["f"]["route"]["legs"][0], "n", "depth", 0.1);
+    n["comps"][1]["f"] = withKey(n["comps"][1]["f"], "", "end", nullptr);
+    const std::string text = dumpJson(file);
+
+    std::string err;
+    auto d = parseSceneText(text, "kept.json", err);
+    ASSERT_TRUE(d) << err;
+    Engine e2;
+    BuildOptions o;
+    o.keepFileData = true;
+    auto roots = buildDesc(e2.world(), *d, o);
+    WriteOptions wo{"scene", "S", d->extra};
+    EXPECT_EQ(writeObjectsText(roots, wo), text);
+}
+
+// A rotation is written back as the file gave it while the object still holds it, although loading
+// normalises it (these two spellings of one turn each normalise to the other).
+TEST_F(SceneFileFixture, ALoadedRotationKeepsItsDigits) {
+    for (const char* rot : {"[0, -0.47679403, 0, 0.879015]", "[0, -0.4767941, 0, 0.87901515]"}) {
+        SCOPED_TRACE(rot);
+        Json file =
+            Json::parse(R"({"format": 1, "kind": "scene", "name": "S", "nodes": [{"id": 1, "name": "P"}]})");
+        Engine e1;
+        file = writeObjects(load(e1.world(), dumpJson(file)), {"scene", "S"});
+        file["nodes"][0]["rot"] = Json::parse(rot);
+        const std::string text = dumpJson(file);
+        Engine e2;
+        auto roots = load(e2.world(), text);
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(writeObjectsText(roots, {"scene", "S"}), text);
+        // Once turned, it is the new rotation that is written.
+        roots[0]->setLocalRot(quat(1.f, 0.f, 0.f, 0.f));
+        EXPECT_EQ(Json::parse(writeObjectsText(roots, {"scene", "S"}))["nodes"][0]["rot"],
+                  Json::parse("[0, 0, 0, 1]"));
+    }
+}
+
+// Numbers are written in the shortest form that reads back to the same value.
+TEST_F(SceneFileFixture, NumbersTakeTheirShortestForm) {
+    const struct {
+        Json value;
+        const char* text;
+    } cases[] = {
+        {floatToJson(0.9911412f), "0.9911412"},
+        {floatToJson(0.1f), "0.1"},
+        {floatToJson(-0.f), "-0.0"},
+        {floatToJson(1e-7f), "1e-07"},
+        {floatToJson(3.4028235e38f), "3.4028235e+38"},
+        {Json(2.0), "2.0"},
+        {Json(-3), "-3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dumpJson(c.value), std::string(c.text) + "\n");
+}
+
 TEST_F(SceneFileFixture, UnresolvedReferenceReadsNoneAndNamesItsPlace) {
     auto roots = load(w, R"({"kind":"scene","nodes":[
 {"id":1,"name":"N","comps":[{"id":2,"type":"Linker","f":{"child":{"ref":99},"value":4}}]}]})",
