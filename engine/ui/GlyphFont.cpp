@@ -1,5 +1,6 @@
 #include "engine/ui/GlyphFont.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -14,8 +15,6 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define STB_TRUETYPE_IMPLEMENTATION
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
@@ -67,70 +66,92 @@ std::string GlyphFont::locate(std::string_view fileName) {
     return {};
 }
 
-std::shared_ptr<GlyphFont> GlyphFont::bake(const std::string& ttfPath, int px) {
+struct GlyphFont::Face {
+    std::vector<uint8_t> bytes;
+    stbtt_fontinfo info{};
+};
+
+GlyphFont::GlyphFont() : face_(std::make_unique<Face>()) {}
+GlyphFont::~GlyphFont() = default;
+
+std::shared_ptr<GlyphFont> GlyphFont::load(const std::string& ttfPath) {
     std::ifstream f(ttfPath, std::ios::binary);
     if (!f) {
         Log::error("font \"" + ttfPath + "\" cannot be read");
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return bakeBytes(bytes, px, ttfPath);
+    return fromBytes(std::move(bytes), ttfPath);
 }
 
-std::shared_ptr<GlyphFont> GlyphFont::bakeBytes(const std::vector<uint8_t>& ttf, int px,
-                                                const std::string& name) {
-    stbtt_fontinfo info;
-    if (ttf.empty() || px <= 0 ||
-        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+std::shared_ptr<GlyphFont> GlyphFont::fromBytes(std::vector<uint8_t> ttf, const std::string& name) {
+    auto font = std::make_shared<GlyphFont>();
+    Face& face = *font->face_;
+    face.bytes = std::move(ttf);
+    const int offset = face.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(face.bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face.info, face.bytes.data(), offset)) {
         Log::error("font \"" + name + "\" is not a readable TrueType font");
         return nullptr;
     }
-    auto font = std::make_shared<GlyphFont>();
-    font->px_ = px;
     int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(px));
-    font->ascent_ = static_cast<float>(asc) * scale;
-    font->descent_ = static_cast<float>(desc) * scale;
-    font->lineGap_ = static_cast<float>(gap) * scale;
-
-    std::vector<stbtt_packedchar> chars(kCount);
-    std::vector<uint8_t> alpha;
-    int size = 256;
-    bool packed = false;
-    for (; size <= 2048 && !packed; size *= 2) {
-        alpha.assign(static_cast<size_t>(size) * size, 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), size, size, 0, 1, nullptr)) break;
-        stbtt_PackSetOversampling(&pc, 2, 2);
-        packed = stbtt_PackFontRange(&pc, ttf.data(), 0, static_cast<float>(px), static_cast<int>(kFirst),
-                                     static_cast<int>(kCount), chars.data()) != 0;
-        stbtt_PackEnd(&pc);
-        if (packed) break;
-    }
-    if (!packed) {
-        Log::error("font \"" + name + "\": glyphs do not fit a 2048 texture at " + std::to_string(px) +
-                   " px");
-        return nullptr;
-    }
-    UiTexture& t = font->tex_;
-    t.name = name;
-    t.w = t.h = size;
-    t.rgba.resize(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        t.rgba[i * 4 + 0] = t.rgba[i * 4 + 1] = t.rgba[i * 4 + 2] = 255;
-        t.rgba[i * 4 + 3] = alpha[i];
-    }
-    const float inv = 1.f / static_cast<float>(size);
-    font->glyphs_.resize(kCount);
-    for (uint32_t i = 0; i < kCount; ++i) {
-        const stbtt_packedchar& c = chars[i];
-        Glyph& g = font->glyphs_[i];
-        g.advance = c.xadvance;
-        g.box = UiRect{{c.xoff, -c.yoff2}, {c.xoff2, -c.yoff}};
-        g.uv = UiRect{{c.x0 * inv, c.y1 * inv}, {c.x1 * inv, c.y0 * inv}};
+    stbtt_GetFontVMetrics(&face.info, &asc, &desc, &gap);
+    const float perPx = stbtt_ScaleForPixelHeight(&face.info, 1.f);
+    font->unitsPerPx_ = perPx;
+    font->ascent_ = static_cast<float>(asc) * perPx;
+    font->descent_ = static_cast<float>(desc) * perPx;
+    font->lineGap_ = static_cast<float>(gap) * perPx;
+    const int question = stbtt_FindGlyphIndex(&face.info, '?');
+    font->latin_.resize(256);
+    font->latinAdvance_.resize(256);
+    for (int cp = 0; cp < 256; ++cp) {
+        int g = cp < 32 ? 0 : stbtt_FindGlyphIndex(&face.info, cp);
+        if (g == 0) g = question;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&face.info, g, &adv, &lsb);
+        font->latin_[static_cast<size_t>(cp)] = g;
+        font->latinAdvance_[static_cast<size_t>(cp)] = static_cast<float>(adv);
     }
     return font;
+}
+
+int GlyphFont::glyphIndex(uint32_t cp) const {
+    if (cp < latin_.size()) return latin_[cp];
+    const int g = cp <= 0x10FFFF ? stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp)) : 0;
+    return g ? g : latin_['?'];
+}
+
+float GlyphFont::advance(uint32_t cp, float px) const {
+    if (cp < latinAdvance_.size()) return latinAdvance_[cp] * unitsPerPx_ * px;
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&face_->info, glyphIndex(cp), &adv, &lsb);
+    return static_cast<float>(adv) * unitsPerPx_ * px;
+}
+
+GlyphSheet& GlyphFont::sheet(int px) const {
+    px = std::clamp(px, 1, kMaxPixels);
+    std::lock_guard lock(mutex_);
+    auto& s = sheets_[px];
+    if (!s) s = std::make_unique<GlyphSheet>(face_->info, px);
+    s->lastUse = round_;
+    return *s;
+}
+
+bool GlyphFont::owns(const UiTexture* t) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [px, s] : sheets_)
+        if (s->owns(t)) return true;
+    return false;
+}
+
+void GlyphFont::trim(uint64_t rounds) const {
+    std::lock_guard lock(mutex_);
+    ++round_;
+    std::erase_if(sheets_, [&](const auto& kv) { return kv.second->lastUse + rounds < round_; });
+}
+
+size_t GlyphFont::sheetCount() const {
+    std::lock_guard lock(mutex_);
+    return sheets_.size();
 }
 
 std::shared_ptr<const GlyphFont> GlyphFont::stock() {
@@ -143,14 +164,9 @@ std::shared_ptr<const GlyphFont> GlyphFont::stock() {
                        "\" not found beside the program or in the system");
             return;
         }
-        font = bake(path, kStockPixels);
+        font = load(path);
     });
     return font;
-}
-
-const Glyph& GlyphFont::glyph(uint32_t cp) const {
-    if (cp >= kFirst && cp < kFirst + kCount) return glyphs_[cp - kFirst];
-    return glyphs_['?' - kFirst];
 }
 
 }  // namespace eng

@@ -199,7 +199,7 @@ std::vector<SpriteSource> stockUiSprites() {
             p.roundRect(x, 144.f - h, x + w, 144, 0, rgb(0x101424));
             x += w + 2.f;
         }
-        p.text("CITY", 128, 50, 44, kWhite);
+        // The title is a label of the loading scene, drawn sharp at the screen's own size.
         out.push_back(p.take("splash"));
     }
     // Badges, marks and currency.

@@ -174,12 +174,12 @@ float TextWidget::printedFontSize() {
     return printedFont_;
 }
 
-std::vector<TextWidget::Line> TextWidget::breakLines(const std::vector<Item>& items, float scale,
+std::vector<TextWidget::Line> TextWidget::breakLines(const std::vector<Item>& items, float size,
                                                      float wrap) const {
     const GlyphFont* f = font();
     std::vector<Line> lines;
     const float sx = static_cast<float>(spacingX_);
-    auto adv = [&](size_t i) { return f->glyph(items[i].cp).advance * scale + sx; };
+    auto adv = [&](size_t i) { return f->advance(items[i].cp, size) + sx; };
     auto widthOf = [&](size_t b, size_t e) {
         float w = 0.f;
         for (size_t i = b; i < e; ++i) w += adv(i);
@@ -260,10 +260,8 @@ void TextWidget::layout() {
     }
 
     const float sy = static_cast<float>(spacingY_);
-    auto lineH = [&](float scale) { return f->lineHeight() * scale + sy; };
-    auto heightOf = [&](size_t n, float scale) {
-        return n ? static_cast<float>(n) * lineH(scale) - sy : 0.f;
-    };
+    auto lineH = [&](float sz) { return f->lineHeight(sz) + sy; };
+    auto heightOf = [&](size_t n, float sz) { return n ? static_cast<float>(n) * lineH(sz) - sy : 0.f; };
     auto maxW = [](const std::vector<Line>& ls) {
         float w = 0.f;
         for (const Line& l : ls) w = std::max(w, l.width);
@@ -272,25 +270,23 @@ void TextWidget::layout() {
 
     // A size read from a file can be anything; past this the shrinking search would take too long.
     float size = static_cast<float>(std::clamp(fontSize_, 1, kMaxFontSize));
-    float scale = size / static_cast<float>(f->pixelSize());
     const float boxW = static_cast<float>(width_), boxH = static_cast<float>(height_);
     std::vector<Line> lines;
     switch (overflow_) {
         case TextOverflow::ResizeFreely:
-            lines = breakLines(items, scale, static_cast<float>(maxWidth_));
+            lines = breakLines(items, size, static_cast<float>(maxWidth_));
             break;
         case TextOverflow::ResizeHeight:
         case TextOverflow::Clamp:
-            lines = breakLines(items, scale, boxW);
+            lines = breakLines(items, size, boxW);
             break;
         case TextOverflow::Shrink:
             for (;;) {
-                lines = breakLines(items, scale, boxW);
-                const bool fits = heightOf(lines.size(), scale) <= boxH && maxW(lines) <= boxW &&
+                lines = breakLines(items, size, boxW);
+                const bool fits = heightOf(lines.size(), size) <= boxH && maxW(lines) <= boxW &&
                                   (maxLines_ == 0 || lines.size() <= static_cast<size_t>(maxLines_));
                 if (fits || size <= 1.f) break;
                 size -= 1.f;
-                scale = size / static_cast<float>(f->pixelSize());
             }
             break;
     }
@@ -298,11 +294,11 @@ void TextWidget::layout() {
         lines.resize(static_cast<size_t>(maxLines_));
     if (overflow_ == TextOverflow::Clamp) {
         size_t keep = 0;
-        while (keep < lines.size() && heightOf(keep + 1, scale) <= boxH + 0.01f) ++keep;
+        while (keep < lines.size() && heightOf(keep + 1, size) <= boxH + 0.01f) ++keep;
         lines.resize(keep);
     }
     printedFont_ = size;
-    printed_ = vec2(maxW(lines), heightOf(lines.size(), scale));
+    printed_ = vec2(maxW(lines), heightOf(lines.size(), size));
     lines_ = static_cast<int>(lines.size());
 
     inLayout_ = true;
@@ -321,14 +317,12 @@ void TextWidget::layout() {
         float x = align_ == TextAlign::Left     ? r.min.x
                   : align_ == TextAlign::Centre ? r.centre().x - l.width * 0.5f
                                                 : r.max.x - l.width;
-        const float baseline = top - static_cast<float>(li) * lineH(scale) - f->ascent() * scale;
+        const float baseline = top - static_cast<float>(li) * lineH(size) - f->ascent(size);
         for (size_t i = l.begin; i < l.end; ++i) {
-            const Glyph& g = f->glyph(items[i].cp);
-            if (g.box.max.x > g.box.min.x && g.box.max.y > g.box.min.y)
-                quads_.push_back(GlyphQuad{
-                    UiRect{vec2(x, baseline) + g.box.min * scale, vec2(x, baseline) + g.box.max * scale},
-                    g.uv, items[i].base, items[i].rgb});
-            x += g.advance * scale + sx;
+            if (items[i].cp != ' ' && items[i].cp != '\n')
+                quads_.push_back(
+                    GlyphQuad{vec2(x, baseline), f->glyphIndex(items[i].cp), items[i].base, items[i].rgb});
+            x += f->advance(items[i].cp, size) + sx;
         }
     }
 }
@@ -336,10 +330,34 @@ void TextWidget::layout() {
 void TextWidget::fill(UiFill& f) {
     layout();
     const GlyphFont* fo = font();
-    if (!fo) return;
+    if (!fo || quads_.empty()) return;
+    // The size the letters show at on this screen: rasterised at exactly that, drawn texel for pixel.
+    const float unitsUp = glm::length(vec2(f.toUi[1]));
+    const float shown = printedFont_ * unitsUp * f.pxPerUnit;
+    if (!(shown >= 0.5f)) return;
+    const int px = std::min(static_cast<int>(std::lround(shown)), GlyphFont::kMaxPixels);
+    GlyphSheet& sheet = fo->sheet(px);
+    // Sheet pixels per local unit (beyond the largest sheet, glyphs are scaled up).
+    const float k = static_cast<float>(px) / printedFont_;
+    // Upright and unsheared: pens land on whole pixels, so every texel meets one pixel.
+    const bool upright = std::abs(f.toUi[0][1]) < 1e-5f && std::abs(f.toUi[1][0]) < 1e-5f &&
+                         f.toUi[0][0] > 0.f && f.toUi[1][1] > 0.f &&
+                         px == static_cast<int>(std::lround(shown));
     for (const GlyphQuad& q : quads_) {
+        const SheetGlyph& g = sheet.glyph(q.glyph);
+        const UiTexture* tex = sheet.texture(g);
+        if (!tex) continue;
         const Colour c = q.base ? colour_ : Colour(q.rgb, colour_.a);
-        f.rect(&fo->texture(), q.rect, q.uv, c);
+        if (upright) {
+            const vec2 pen = glm::round(f.toPixel(q.pen));
+            const vec2 lo(pen.x + static_cast<float>(g.left), pen.y + static_cast<float>(g.top - g.h));
+            f.pixelRect(tex, UiRect{lo, lo + vec2(static_cast<float>(g.w), static_cast<float>(g.h))},
+                        sheet.uv(g), c);
+        } else {
+            const vec2 lo = q.pen + vec2(static_cast<float>(g.left), static_cast<float>(g.top - g.h)) / k;
+            f.rect(tex, UiRect{lo, lo + vec2(static_cast<float>(g.w), static_cast<float>(g.h)) / k},
+                   sheet.uv(g), c);
+        }
     }
 }
 

@@ -84,8 +84,8 @@ class TextWidget : public Widget {
         float width;
     };
     struct GlyphQuad {
-        UiRect rect;
-        UiRect uv;
+        vec2 pen;   ///< on the baseline, local units
+        int glyph;  ///< the font's glyph index
         bool base;
         vec3 rgb;
     };
@@ -103,7 +103,7 @@ class TextWidget : public Widget {
     LayoutKey layoutKey() const;
     void dirty();
     void layout();
-    std::vector<Line> breakLines(const std::vector<Item>& items, float scale, float wrap) const;
+    std::vector<Line> breakLines(const std::vector<Item>& items, float size, float wrap) const;
 
     std::string text_;
     int fontSize_ = kDefaultFontSize;

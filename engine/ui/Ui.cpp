@@ -372,6 +372,8 @@ const UiDrawList& Ui::buildDrawList() {
     drawList_.clear();
     drawList_.screenW = engine_.screenW();
     drawList_.screenH = engine_.screenH();
+    // Glyph sheets of sizes no label has shown for a while go (a scale tween leaves one per size it passed).
+    if (font_) font_->trim(kGlyphSheetRounds);
     UiFill fill;
     fill.out = &drawList_.quads;
     for (UiRoot* root : roots()) {

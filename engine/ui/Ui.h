@@ -34,6 +34,8 @@ class Ui : public Module {
     static constexpr float kClickTravel = 0.05f;
     /// A second click on the same control within this many real seconds is also a double click.
     static constexpr double kDoubleClickTime = 0.25;
+    /// Draw lists built before a glyph sheet that none of them used is dropped.
+    static constexpr uint64_t kGlyphSheetRounds = 300;
 
     /// Picks up the roots already live in the engine's world; later ones register themselves.
     explicit Ui(Engine& e);

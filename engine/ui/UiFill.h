@@ -23,6 +23,9 @@ class UiFill {
     /// An axis-aligned local rectangle mapped to a UV rectangle (uv.min at the bottom left corner).
     void rect(const UiTexture* tex, const UiRect& r, const UiRect& uv, Colour c);
 
+    /// A rectangle given in screen pixels (bottom-left origin), past the widget's transform.
+    void pixelRect(const UiTexture* tex, const UiRect& px, const UiRect& uv, Colour c);
+
     vec2 toPixel(vec2 local) const;
 };
 

@@ -17,22 +17,29 @@ UiPainter::~UiPainter() {
     state_->ui = nullptr;
 }
 
-void UiPainter::paint(const UiDrawList& list, Canvas2D& canvas,
-                      std::map<uint64_t, std::pair<TextureId, uint32_t>>& uploaded) {
+void UiPainter::paint(const UiDrawList& list, Canvas2D& canvas, std::map<uint64_t, Uploaded>& uploaded) {
     auto texOf = [&](const UiTexture* t) -> TextureId {
         if (!t || t->rgba.empty()) return 0;
         auto it = uploaded.find(t->uid);
         if (it == uploaded.end()) {
             const TextureId id = canvas.uploadTexture(t->w, t->h, t->rgba.data(), true);
-            uploaded[t->uid] = {id, t->version};
-            return id;
+            it = uploaded.emplace(t->uid, Uploaded{id, t->version, 0}).first;
+        } else if (it->second.version != t->version) {
+            canvas.updateTexture(it->second.id, t->w, t->h, t->rgba.data());
+            it->second.version = t->version;
         }
-        if (it->second.second != t->version) {
-            canvas.updateTexture(it->second.first, t->w, t->h, t->rgba.data());
-            it->second.second = t->version;
-        }
-        return it->second.first;
+        it->second.unusedPaints = 0;
+        return it->second.id;
     };
+    // Textures no quad named for a while are given back (glyph pages of sizes no longer shown); a texture's
+    // uid is never reused, so one that comes back is simply uploaded again.
+    for (auto it = uploaded.begin(); it != uploaded.end();)
+        if (++it->second.unusedPaints > kReleaseAfterPaints) {
+            canvas.releaseTexture(it->second.id);
+            it = uploaded.erase(it);
+        } else {
+            ++it;
+        }
     ScreenBatch batch;
     bool open = false;
     const UiTexture* curTex = nullptr;

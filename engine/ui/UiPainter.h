@@ -23,14 +23,23 @@ class UiPainter {
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
+    /// Paints in a row after which a texture no quad named is released from the canvas.
+    static constexpr int kReleaseAfterPaints = 600;
+
+    /// A texture on the canvas: its id, the version uploaded, and paints since a quad last named it.
+    struct Uploaded {
+        TextureId id = 0;
+        uint32_t version = 0;
+        int unusedPaints = 0;
+    };
+
     /// Converts a draw list into batches on the canvas (the painter calls it every frame).
-    static void paint(const UiDrawList& list, Canvas2D& canvas,
-                      std::map<uint64_t, std::pair<TextureId, uint32_t>>& uploaded);
+    static void paint(const UiDrawList& list, Canvas2D& canvas, std::map<uint64_t, Uploaded>& uploaded);
 
   private:
     struct State {
         Ui* ui = nullptr;
-        std::map<uint64_t, std::pair<TextureId, uint32_t>> uploaded;
+        std::map<uint64_t, Uploaded> uploaded;
     };
     std::shared_ptr<State> state_;
 };

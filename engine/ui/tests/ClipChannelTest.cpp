@@ -59,7 +59,7 @@ TEST_F(ClipChannels, AlphaClipAtTimeScaleZeroFadesALabelAndFillsABar) {
     ASSERT_FALSE(dl.quads.empty());
     int glyphs = 0;
     for (const UiQuad& q : dl.quads)
-        if (q.tex == &ui->font()->texture()) {
+        if (ui->font()->owns(q.tex)) {
             EXPECT_NEAR(q.colour.a, 0.25f, 1e-5f);
             ++glyphs;
         }

@@ -93,5 +93,52 @@ TEST(UiScreenshot, TestPageShowsWhereTheLayoutPutsIt) {
     EXPECT_EQ(yellowLow, 0);
 }
 
+// Sharp letters: along a row through a large label's stems, the change from background to glyph colour takes
+// at most two pixels per edge, at any size and screen.
+TEST(UiScreenshot, LabelEdgesAreSharpAtEverySizeAndScreen) {
+    Log::setEcho(false);
+    struct Case {
+        int w, h, fontSize;
+    };
+    for (const Case c : {Case{800, 480, 100}, Case{2340, 1080, 60}, Case{1280, 720, 33}, Case{1024, 768, 170}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.fontSize));
+        EngineConfig cfg;
+        cfg.screenW = c.w;
+        cfg.screenH = c.h;
+        Engine e(cfg);
+        std::string err;
+        auto made = Renderer::create({RenderConfig::Kind::Offscreen, c.w, c.h, "ui"}, err);
+        ASSERT_TRUE(made) << "no offscreen OpenGL context: " << err;
+        Renderer* r = e.addModule(std::move(made));
+        Ui* ui = e.addModule(std::make_unique<Ui>(e));
+        UiPainter painter(*ui, r->canvas());
+        e.world().create("Cam")->add<View>()->background = Colour(0.1f, 0.1f, 0.4f, 1.f);
+        Node* root = e.world().create("UI");
+        root->add<UiRoot>();
+        auto* label = e.world().create("label", root)->add<TextWidget>();
+        label->setText("HIH");
+        label->setFontSize(c.fontSize);
+        label->setColour(Colour(1.f));
+        e.runFrame(1.0 / 60);
+        const Image img = r->capture();
+        ASSERT_EQ(img.w, c.w);
+
+        // The row through the middle of the capitals (they stand on the baseline, below the label's centre).
+        const int y = c.h / 2 - static_cast<int>(0.1f * static_cast<float>(c.fontSize * c.h) / 480.f);
+        int edges = 0, between = 0;
+        bool inside = false;
+        for (int x = 0; x < c.w; ++x) {
+            const float t = (static_cast<float>(img.at(x, y).g) - 25.5f) / (255.f - 25.5f);
+            if (t > 0.15f && t < 0.85f) ++between;
+            if ((t >= 0.5f) != inside) {
+                inside = !inside;
+                ++edges;
+            }
+        }
+        EXPECT_EQ(edges, 10) << "the five stems of H, I and H";
+        EXPECT_LE(between, 2 * edges) << "pixels part way between background and glyph";
+    }
+}
+
 }  // namespace
 }  // namespace eng

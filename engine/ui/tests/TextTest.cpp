@@ -72,9 +72,9 @@ struct Labels : UiFixture {
 
 TEST_F(Labels, FontIsFoundAndBaked) {
     ASSERT_NE(ui->font(), nullptr) << "DejaVu Sans should sit in the build tree";
-    EXPECT_EQ(ui->font()->pixelSize(), GlyphFont::kStockPixels);
-    EXPECT_GT(ui->font()->glyph('A').advance, 0.f);
-    EXPECT_EQ(&ui->font()->glyph(0x4E2D), &ui->font()->glyph('?')) << "missing glyphs read as '?'";
+    EXPECT_GT(ui->font()->advance('A', 20.f), 0.f);
+    EXPECT_FLOAT_EQ(ui->font()->advance('A', 40.f), 2.f * ui->font()->advance('A', 20.f));
+    EXPECT_EQ(ui->font()->glyphIndex(0x4E2D), ui->font()->glyphIndex('?')) << "missing glyphs read as '?'";
 }
 
 TEST_F(Labels, NewlinesAndResizeFreely) {
@@ -123,7 +123,7 @@ TEST_F(Labels, DrawnGlyphsCarryTheirRunColours) {
     const std::vector<bool> coded = {false, false, true, true, false};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_NEAR(glm::distance(dl.quads[i].colour, coded[i] ? cyan : t->colour()), 0.f, 1e-6f) << i;
-        EXPECT_EQ(dl.quads[i].tex, &ui->font()->texture());
+        EXPECT_TRUE(ui->font()->owns(dl.quads[i].tex));
     }
     // Glyphs run left to right along one baseline.
     EXPECT_LT(dl.quads[0].pos[0].x, dl.quads[4].pos[0].x);
