@@ -34,9 +34,10 @@ public:
 /// In-memory store for tests; same semantics as the SQLite one.
 std::unique_ptr<KvStore> makeMemoryKv();
 
-/// Opens (or creates) the SQLite store at path. An unreadable database is moved aside to path + ".damaged"
-/// and replaced by an empty one, with a log line. Returns null, with an error logged naming the path, only
-/// when no store can be created there at all (the caller stops at start-up).
+/// Opens (or creates) the SQLite store at path. A file that opens but fails its integrity or schema check is
+/// moved aside to path + ".damaged" and replaced by an empty one, with a log line. Returns null, with an error
+/// naming the path and the fix, when the file (or its "-wal" or "-shm") cannot be opened or written, or no
+/// store can be created there (the caller stops at start-up); such a file is left as it is.
 std::unique_ptr<KvStore> openSqliteKv(const std::string& path);
 
 }  // namespace eng

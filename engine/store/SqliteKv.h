@@ -17,8 +17,9 @@ namespace eng {
 
 class SqliteKv final : public KvStore {
 public:
-    /// Opens or creates the store at path; an unreadable file is moved aside first and an empty store made.
-    /// Null, with an error naming the path, when no store can be made there.
+    /// Opens or creates the store at path; a damaged file is moved aside first and an empty store made.
+    /// Null, with an error naming the path and the fix, when the file cannot be opened or a write does not
+    /// go through, or no store can be made there.
     static std::unique_ptr<SqliteKv> open(const std::string& path);
     /// Closes the file; every set has already been committed.
     ~SqliteKv() override;

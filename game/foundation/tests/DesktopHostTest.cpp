@@ -138,6 +138,22 @@ TEST_F(DesktopHostTest, ADamagedHeartCountReadsInRange) {
     }
 }
 
+// The start-up load with the host, every hearts-related value at the int maximum: no overflow, all in range.
+TEST_F(DesktopHostTest, StartUpWithValuesAtTheIntMaximum) {
+    {
+        auto kvs = eng::openSqliteKv((dir / "host.db").string());
+        ASSERT_TRUE(kvs);
+        kvs->setInt("hartsCounted", INT32_MAX);
+    }
+    for (const char* key : {"GameLevel", "HartCount", "GameState"}) store->setInt(key, INT32_MAX);
+    startHost(false);
+    StoreDateController::InitDate();
+    EXPECT_EQ(GlobalInf::gameLevel, StoreDateController::kMaxGameLevel);
+    EXPECT_EQ(GlobalInf::hartCount, StoreDateController::kMaxGameLevel + 3);
+    EXPECT_EQ(GlobalInf::gameState, StoreDateController::kMaxGameState);
+    for (const char* key : {"GameLevel", "HartCount", "GameState"}) EXPECT_EQ(store->getInt(key, 0), INT32_MAX);
+}
+
 TEST_F(DesktopHostTest, ServerClockNeverGoesBack) {
     startHost(false);
     const int64_t t0 = Platform::getServerTime();
