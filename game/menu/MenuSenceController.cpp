@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/render/Emitter.h"
 #include "engine/ui/TapListener.h"
 #include "game/foundation/AudioController.h"
@@ -21,7 +22,9 @@
 #include "game/menu/HandGunPageController.h"
 #include "game/menu/MachineGunPageController.h"
 #include "game/menu/MenuNodes.h"
+#include "game/menu/MenuPages.h"
 #include "game/menu/MenuSenceBackBtnCtl.h"
+#include "game/menu/MenuSenceVideoCheckUI.h"
 #include "game/menu/StartMenuController.h"
 #include "game/menu/StoreMenuController.h"
 #include "game/menu/TopLineController.h"
@@ -91,8 +94,7 @@ void MenuSenceController::onCreate() {
     }
 
     FoundationHooks::openMenuVideoDialog = [](bool cashFlag) {
-        // placeholder: creates "UI/MenuVideo" under the bar's rechargeRoot and resets it (video pages step).
-        (void)cashFlag;
+        if (auto* self = instance.get()) self->OpenVideoDialog(cashFlag);
     };
 }
 
@@ -101,6 +103,19 @@ void MenuSenceController::onDestroyed() {
         instance = nullptr;
         FoundationHooks::openMenuVideoDialog = nullptr;
     }
+}
+
+MenuSenceVideoCheckUI* MenuSenceController::OpenVideoDialog(bool cashFlag) {
+    TopLineController* bar = topLineUI.get();
+    eng::Node* parent = bar && bar->rechargeRoot ? bar->rechargeRoot.get() : node();
+    eng::Node* page = MenuPages::Open(world(), "UI/MenuVideo", parent);
+    auto* dialog = page ? page->find<MenuSenceVideoCheckUI>() : nullptr;
+    if (!dialog) {
+        if (page) world().destroyLater(page);
+        return nullptr;
+    }
+    dialog->Reset(cashFlag);
+    return dialog;
 }
 
 void MenuSenceController::InitMenuSence() {

@@ -12,6 +12,7 @@ class TopLineController;
 class CharacterMenuController;
 class ExitUIController;
 class GetItemPageController;
+class MenuSenceVideoCheckUI;
 
 class MenuSenceController : public eng::Comp {
     ENG_COMP(MenuSenceController, eng::Comp)
@@ -59,6 +60,8 @@ class MenuSenceController : public eng::Comp {
     /// The day test: a new day draws new daily tasks and re-arms the bonus badge, and on the first entry of
     /// a process also re-opens the city's video offers; otherwise the saved tasks are resumed.
     void RunDayTest(bool firstEntry);
+    /// Creates the reward dialog of a finished video under the bar's rechargeRoot; null when it cannot load.
+    MenuSenceVideoCheckUI* OpenVideoDialog(bool cashFlag);
     /// Sets (never clears) the character, achievement and collection badges.
     void InitSignal();
     void DisactiveStartMenu();

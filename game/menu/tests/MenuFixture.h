@@ -4,12 +4,17 @@
 // engine, store and static layers are fresh per test (the foundation's fixture).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/CheckToggle.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/TextWidget.h"
@@ -52,8 +57,18 @@ class MenuTest : public FoundationTest {
         return p;
     }
 
+    /// Writes a template file under this process's resource root ("UI/MenuVideo" and the like).
+    void writeTemplate(const std::string& path, const std::string& json) {
+        const std::filesystem::path file = resRoot / "templates" / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << json;
+    }
+
     void SetUp() override {
         FoundationTest::SetUp();
+        resRoot = std::filesystem::temp_directory_path() / ("menu_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(resRoot);
+        eng::res().setRoots({resRoot.string()});
         MenuPages::resetForTest();
         GlobalDefine::initFrom(1280, 720, 2048);
         input = engine->addModule(std::make_unique<eng::Input>());
@@ -63,7 +78,10 @@ class MenuTest : public FoundationTest {
         MenuSenceController::instance = nullptr;
         MenuSenceBackBtnCtl::instance = nullptr;
         TopLineController::instance = nullptr;
+        eng::res().setRoots({});
+        eng::res().clearCache();
         FoundationTest::TearDown();
+        std::filesystem::remove_all(resRoot);
     }
     void installHost() {
         eng::HostBridge::install(&host);
@@ -172,6 +190,7 @@ class MenuTest : public FoundationTest {
         frame();
     }
 
+    std::filesystem::path resRoot;
     ScriptedHost host;
     eng::Input* input = nullptr;
     eng::Node* rootNode = nullptr;
