@@ -47,11 +47,6 @@ struct ClassInfo {
     std::vector<std::pair<std::string, std::function<void(Comp&, const std::string&)>>> messages;
     std::vector<FieldInfo> fields;
 
-    // Learned at run time: the class does not override these phases, so the loop skips it.
-    mutable bool noFrame = false;
-    mutable bool noStep = false;
-    mutable bool noLate = false;
-
     /// Effective priority (own, else the nearest base's).
     int effectivePriority() const;
     /// Whether the class runs in the edit-mode host (own flag or a base's).

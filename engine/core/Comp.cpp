@@ -16,9 +16,11 @@ const ClassInfo& Comp::staticInfo() {
 
 const ClassInfo& Comp::classInfo() const { return staticInfo(); }
 
-void Comp::onFrame() { classInfo().noFrame = true; }
-void Comp::onStep() { classInfo().noStep = true; }
-void Comp::onLateFrame() { classInfo().noLate = true; }
+// Learned per object, not per class info: a subclass without its own class declaration shares its base's
+// info but may still override these.
+void Comp::onFrame() { noWork_ |= kNoFrame; }
+void Comp::onStep() { noWork_ |= kNoStep; }
+void Comp::onLateFrame() { noWork_ |= kNoLate; }
 
 World& Comp::world() const { return node_->world(); }
 Engine& Comp::engine() const { return node_->world().engine(); }
@@ -30,7 +32,7 @@ void Comp::setEnabled(bool on) {
     if (node_) node_->world().onEnabledChanged(this);
 }
 
-bool Comp::after(std::string_view method, float delay) { return engine().schedule(*this, method, delay); }
+bool Comp::after(std::string_view method, double delay) { return engine().schedule(*this, method, delay); }
 void Comp::cancelAfter(std::string_view method) { engine().cancel(*this, method); }
 void Comp::cancelAfter() { engine().cancelAll(*this); }
 bool Comp::hasPending(std::string_view method) const { return engine().pending(*this, method); }

@@ -49,7 +49,7 @@ public:
     virtual void onDisabled() {}
     virtual void onStart() {}
     // onFrame, onStep and onLateFrame are declared below, private: override them (public is fine), but the
-    // base versions cannot be called, since running one tells the loop that the class does no such work.
+    // base versions cannot be called, since running one tells the loop that the object does no such work.
     virtual void onDestroyed() {}
     virtual void onPause(bool /*paused*/) {}
     virtual void onFocus(bool /*focused*/) {}
@@ -63,7 +63,7 @@ public:
 
     // --- timers by method name, on scaled time -----------------------------------------------
     /// Calls the registered zero-argument method after delay scaled seconds; false for an unknown name.
-    bool after(std::string_view method, float delay);
+    bool after(std::string_view method, double delay);
     /// Drops every pending call of that name on this component.
     void cancelAfter(std::string_view method);
     /// Drops every pending call on this component.
@@ -109,6 +109,9 @@ private:
     bool destroyedCalled_ = false;
     int32_t listIndex_ = -1;  // place in the world's update list
     int32_t pendingTimers_ = 0;
+    // Phases whose base (empty) version has run on this object, so the loop skips them from then on.
+    enum : uint8_t { kNoFrame = 1, kNoStep = 2, kNoLate = 4 };
+    uint8_t noWork_ = 0;
 };
 
 }  // namespace eng

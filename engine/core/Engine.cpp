@@ -43,6 +43,13 @@ void Engine::runFrame(double realDelta) {
     t.dt_ = static_cast<float>(scaled);
     t.now_ += scaled;
 
+    // Messages posted from here on (the host's callbacks at step 1 included) wait for the next frame.
+    {
+        std::lock_guard lock(msgMu_);
+        dueMessages_.insert(dueMessages_.end(), std::make_move_iterator(messages_.begin()),
+                            std::make_move_iterator(messages_.end()));
+        messages_.clear();
+    }
     probe(1);
     for (auto& m : modules_) m->frameBegin(*this);
     probe(2);
@@ -101,18 +108,19 @@ void Engine::finishQuit() {
     finished_ = true;
 }
 
+// Handles first: a handler may destroy a component later in the list.
 void Engine::simulatePause(bool paused) {
-    for (Comp* c : world_.liveComps()) {
-        Ref<Comp> r(c);
-        if (r) c->onPause(paused);
-    }
+    const std::vector<Comp*> comps = world_.liveComps();
+    const std::vector<Ref<Comp>> live(comps.begin(), comps.end());
+    for (auto& r : live)
+        if (Comp* c = r.get()) c->onPause(paused);
 }
 
 void Engine::simulateFocus(bool focused) {
-    for (Comp* c : world_.liveComps()) {
-        Ref<Comp> r(c);
-        if (r) c->onFocus(focused);
-    }
+    const std::vector<Comp*> comps = world_.liveComps();
+    const std::vector<Ref<Comp>> live(comps.begin(), comps.end());
+    for (auto& r : live)
+        if (Comp* c = r.get()) c->onFocus(focused);
 }
 
 // --- messages ----------------------------------------------------------------------------------
@@ -124,15 +132,12 @@ void Engine::postMessage(std::string nodeName, std::string method, std::string t
 
 size_t Engine::pendingMessages() {
     std::lock_guard lock(msgMu_);
-    return messages_.size();
+    return messages_.size() + dueMessages_.size();
 }
 
 void Engine::deliverMessages() {
     std::vector<Message> batch;
-    {
-        std::lock_guard lock(msgMu_);
-        batch.swap(messages_);
-    }
+    batch.swap(dueMessages_);
     for (const Message& m : batch) {
         Node* n = world_.findNode(m.node);
         if (!n) {
@@ -154,13 +159,13 @@ void Engine::deliverMessages() {
 
 // --- timers ------------------------------------------------------------------------------------
 
-bool Engine::schedule(Comp& c, std::string_view method, float delay) {
+bool Engine::schedule(Comp& c, std::string_view method, double delay) {
     const auto* fn = c.classInfo().findMethod(method);
     if (!fn) {
         Log::error("no method \"" + std::string(method) + "\" on " + c.classInfo().name + " to call later");
         return false;
     }
-    if (!(delay >= 0.f)) delay = 0.f;  // negative or NaN fires at the next timer pass
+    if (!(delay >= 0.0)) delay = 0.0;  // negative or NaN fires at the next timer pass
     timers_.emplace(TimerKey{time_.now() + delay, ++timerSeq_}, Timer{Ref<Comp>(&c), std::string(method), fn});
     ++c.pendingTimers_;
     return true;
@@ -202,7 +207,7 @@ void Engine::fireTimers() {
     const uint64_t lastSeq = timerSeq_;  // timers scheduled while firing wait for the next frame
     const double now = time_.now();
     for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->first.due > now + 1e-9) break;
+        if (it->first.due > now + kDueTolerance) break;
         if (it->first.seq > lastSeq) {
             ++it;
             continue;
@@ -268,7 +273,8 @@ void Engine::resumeRoutines() {
             continue;
         }
         auto& p = h.promise();
-        bool due = p.resumeFrame > 0 ? time_.frame() >= p.resumeFrame : time_.now() + 1e-9 >= p.resumeAt;
+        bool due =
+            p.resumeFrame > 0 ? time_.frame() >= p.resumeFrame : time_.now() + kDueTolerance >= p.resumeAt;
         if (!due) continue;
         running_ = h;
         h.resume();

@@ -109,7 +109,10 @@ public:
     size_t pendingMessages();
 
     // --- timers and routines (components use their own after/startRoutine) -----------------------
-    bool schedule(Comp& c, std::string_view method, float delay);
+    bool schedule(Comp& c, std::string_view method, double delay);
+    /// How far a timer or routine may fire ahead of its due time: sums of decimal delays and frame times
+    /// differ from the clock in the last bits, and a call due on a frame boundary belongs to that frame.
+    static constexpr double kDueTolerance = 1e-6;
     void cancel(Comp& c, std::string_view method);
     void cancelAll(Comp& c);
     bool pending(const Comp& c, std::string_view method) const;
@@ -185,6 +188,7 @@ private:
     bool killRunning_ = false;
     std::mutex msgMu_;
     std::vector<Message> messages_;
+    std::vector<Message> dueMessages_;  // taken before step 1, delivered at step 2
     bool quitAsked_ = false;
     int exitCode_ = 0;
     bool finished_ = false;

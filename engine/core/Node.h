@@ -196,6 +196,7 @@ private:
     bool suspended_ = false;  // being built: inactive until released
     bool destroyPending_ = false;
     bool dying_ = false;
+    bool freeing_ = false;  // collected for freeing by the destroy batch under way
     bool persistent_ = false;
     vec3 localPos_{0.f};
     quat localRot_{1.f, 0.f, 0.f, 0.f};

@@ -15,8 +15,9 @@ public:
     /// Unscaled frame delta, capped like dt.
     float realDt() const { return realDt_; }
     float scale() const { return scale_; }
-    /// Applies from the next frame's deltas; negative values read as 0.
-    void setScale(float s) { scale_ = s < 0.f ? 0.f : s; }
+    /// Applies from the next frame's deltas. NaN, infinite and negative values are refused (logged) and the
+    /// scale stays as it was.
+    void setScale(float s);
     float fixedStep() const { return kFixedStep; }
     /// 0 in the first frame, then +1 per frame.
     int64_t frame() const { return frame_; }

@@ -91,12 +91,7 @@ void World::onEnabledChanged(Comp* c) {
 
 void World::runBatch(std::vector<Ref<Comp>>& cands) {
     if (cands.empty()) return;
-    std::stable_sort(cands.begin(), cands.end(), [](const Ref<Comp>& a, const Ref<Comp>& b) {
-        Comp* x = a.get();
-        Comp* y = b.get();
-        if (!x || !y) return x && !y;
-        return x->orderKey() < y->orderKey();
-    });
+    sortByOrder(cands);
     // Creation first, each re-checked: an earlier step may have changed a later component's node.
     for (auto& r : cands) {
         Comp* c = r.get();
@@ -117,7 +112,9 @@ void World::runBatch(std::vector<Ref<Comp>>& cands) {
             becameNotLive(c);
             c->onDisabled();
         }
-        // Routines end when their node goes inactive, whatever the enabled flag.
+        // The step may have destroyed the component. Routines end when their node goes inactive,
+        // whatever the enabled flag.
+        c = r.get();
         if (c && !c->node_->active_) engine_.killRoutinesOf(*c);
     }
 }
@@ -139,12 +136,7 @@ void World::runStarts() {
     while (!startQueue_.empty()) {
         std::vector<Ref<Comp>> batch;
         batch.swap(startQueue_);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Comp>& a, const Ref<Comp>& b) {
-            Comp* x = a.get();
-            Comp* y = b.get();
-            if (!x || !y) return x && !y;
-            return x->orderKey() < y->orderKey();
-        });
+        sortByOrder(batch);
         for (auto& r : batch) {
             Comp* c = r.get();
             if (!c) continue;
@@ -197,16 +189,15 @@ void World::runPhase(Phase p) {
     for (size_t i = 0; i < n; ++i) {
         Comp* c = list_[i];
         if (!c || !c->live_) continue;
-        const ClassInfo& info = c->classInfo();
         switch (p) {
             case Phase::Frame:
-                if (!info.noFrame) c->onFrame();
+                if (!(c->noWork_ & Comp::kNoFrame)) c->onFrame();
                 break;
             case Phase::Step:
-                if (!info.noStep) c->onStep();
+                if (!(c->noWork_ & Comp::kNoStep)) c->onStep();
                 break;
             case Phase::Late:
-                if (!info.noLate) c->onLateFrame();
+                if (!(c->noWork_ & Comp::kNoLate)) c->onLateFrame();
                 break;
         }
     }
@@ -238,75 +229,93 @@ void World::removeLater(Comp* c) {
 
 void World::destroyNow(Node* n) {
     if (!n || n->dying_) return;
-    destroyNodeNow(n);
+    destroyNodesNow({n});
 }
 
 void World::removeNow(Comp* c) {
     if (!c || c->dying_) return;
-    Node* n = c->node_;
+    // Any step may destroy the component or its node: hold the handle and look again after each.
+    Ref<Comp> ref(c);
     c->dying_ = true;
-    std::vector<Ref<Comp>> cands{Ref<Comp>(c)};
+    std::vector<Ref<Comp>> cands{ref};
     runBatch(cands);
-    if (!Object::lookup(c->handleSlot(), c->handleGen())) return;
+    c = ref.get();
+    if (!c) return;
     engine_.dropTimersOf(*c);
     engine_.killRoutinesOf(*c);
     if (c->created_ && !c->destroyedCalled_) {
         c->destroyedCalled_ = true;
         c->onDestroyed();
+        c = ref.get();
+        if (!c) return;
     }
     listRemove(c);
-    for (auto it = n->comps_.begin(); it != n->comps_.end(); ++it)
+    auto& comps = c->node_->comps_;
+    for (auto it = comps.begin(); it != comps.end(); ++it)
         if (it->get() == c) {
             std::unique_ptr<Comp> doomed = std::move(*it);
-            n->comps_.erase(it);
+            comps.erase(it);
             break;
         }
 }
 
-void World::destroyNodeNow(Node* n) {
-    // Mark the subtree dying so it reads inactive, then run the disable steps as one batch.
-    std::vector<Node*> subtree;
-    n->visit([&](Node* x) {
-        x->dying_ = true;
-        subtree.push_back(x);
-    });
+void World::destroyNodesNow(const std::vector<Node*>& tops) {
+    // Every step below may destroy, move or create nodes, so only handles are kept across them.
+    std::vector<Ref<Node>> topRefs;
+    std::vector<Ref<Node>> subtree;
     std::vector<Ref<Comp>> cands;
-    recomputeActive(n, cands);
-    for (Node* x : subtree)
-        for (auto& c : x->comps_) {
-            c->dying_ = true;
-            cands.emplace_back(c.get());
-        }
+    for (Node* t : tops) {
+        if (!t || t->dying_) continue;
+        topRefs.emplace_back(t);
+        // Dying nodes read inactive; their components are disabled below as one batch.
+        t->visit([&](Node* x) {
+            x->dying_ = true;
+            x->active_ = false;
+            subtree.emplace_back(x);
+            for (auto& c : x->comps_) {
+                c->dying_ = true;
+                cands.emplace_back(c.get());
+            }
+        });
+    }
+    if (topRefs.empty()) return;
     runBatch(cands);
     std::vector<Ref<Comp>> created;
-    for (Node* x : subtree)
-        for (auto& c : x->comps_)
-            if (c->created_ && !c->destroyedCalled_) created.emplace_back(c.get());
-    std::stable_sort(created.begin(), created.end(), [](const Ref<Comp>& a, const Ref<Comp>& b) {
-        Comp* x = a.get();
-        Comp* y = b.get();
-        if (!x || !y) return x && !y;
-        return x->orderKey() < y->orderKey();
-    });
+    for (auto& r : subtree)
+        if (Node* x = r.get())
+            for (auto& c : x->comps_)
+                if (c->created_ && !c->destroyedCalled_) created.emplace_back(c.get());
+    sortByOrder(created);
     for (auto& r : created) {
         Comp* c = r.get();
         if (!c || c->destroyedCalled_) continue;
         c->destroyedCalled_ = true;
         c->onDestroyed();
     }
-    // A destroy step may already have destroyed part of the subtree; re-collect what is left.
-    if (!Object::lookup(n->handleSlot(), n->handleGen())) return;
+    // What is left: the trees still standing, and any of their nodes a step moved elsewhere.
     std::vector<Node*> doomed;
-    n->visit([&](Node* x) { doomed.push_back(x); });
+    auto take = [&doomed](Node* x) {
+        if (x->freeing_) return;
+        x->freeing_ = true;
+        x->dying_ = true;
+        x->active_ = false;
+        doomed.push_back(x);
+    };
+    for (auto& r : topRefs)
+        if (Node* t = r.get()) t->visit(take);
+    for (auto& r : subtree)
+        if (Node* x = r.get(); x && !x->freeing_) x->visit(take);
+    if (doomed.empty()) return;
     for (auto& m : engine_.modules())
         for (Node* x : doomed) m->nodeDestroyed(*x);
-    unlink(n);
-    for (Node* x : doomed)
+    for (Node* x : doomed) {
+        if (x->parent_ && !x->parent_->freeing_) std::erase(x->parent_->children_, x);
         for (auto& c : x->comps_) {
             engine_.dropTimersOf(*c);
             engine_.killRoutinesOf(*c);
             listRemove(c.get());
         }
+    }
     // Free deepest first so no node outlives its parent's memory.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         auto& slot = nodes_[(*it)->index_];
@@ -316,9 +325,13 @@ void World::destroyNodeNow(Node* n) {
     }
 }
 
-void World::unlink(Node* n) {
-    if (n->parent_) std::erase(n->parent_->children_, n);
-    n->parent_ = nullptr;
+void World::sortByOrder(std::vector<Ref<Comp>>& v) {
+    std::stable_sort(v.begin(), v.end(), [](const Ref<Comp>& a, const Ref<Comp>& b) {
+        Comp* x = a.get();
+        Comp* y = b.get();
+        if (!x || !y) return x && !y;
+        return x->orderKey() < y->orderKey();
+    });
 }
 
 void World::sweep() {
@@ -351,13 +364,16 @@ bool World::keepAcrossLoads(Node* n) {
 }
 
 void World::clearScene() {
+    // One batch over every root: all disable steps, then all destroy steps, each in execution order.
+    std::vector<Node*> doomed;
     for (Node* r : roots())
-        if (!r->persistent_) destroyNow(r);
+        if (!r->persistent_) doomed.push_back(r);
+    destroyNodesNow(doomed);
     sweep();
 }
 
 void World::clearAll() {
-    for (Node* r : roots()) destroyNow(r);
+    destroyNodesNow(roots());
     sweep();
 }
 

@@ -86,8 +86,9 @@ private:
     void runBatch(std::vector<Ref<Comp>>& cands);
     void becameLive(Comp* c);
     void becameNotLive(Comp* c);
-    void destroyNodeNow(Node* n);
-    void unlink(Node* n);
+    /// Destroys several subtrees as one batch: every disable step, then every destroy step.
+    void destroyNodesNow(const std::vector<Node*>& tops);
+    static void sortByOrder(std::vector<Ref<Comp>>& v);
     void listAdd(Comp* c);
     void listRemove(Comp* c);
     void mergeList();

@@ -386,6 +386,12 @@ Node* copyTree(const Node& src, Node* parent, const Placement& place) {
             dm.nested = m->nested;
         }
     }
+    // Made a root, the copy stands where the source stands in the world; under a parent it keeps the
+    // source's local pose.
+    if (!parent && !place.world) {
+        root->setLocalPose(src.pos(), src.rot());
+        root->setLocalScale(src.worldScale());
+    }
     applyPlacement(root, place);
     w.release(root);
     return root;

@@ -67,8 +67,24 @@ bool Scenes::loadScene(std::string_view name) {
         Log::error("scene \"" + std::string(name) + "\" is not in the build list");
         return false;
     }
+    cancelLoads();
     pending_ = std::string(name);
     return true;
+}
+
+void Scenes::dropEndedLoads(const SceneLoad* keep) {
+    // Loads that ended before this activation are no longer watched by anything of the old scene.
+    std::erase_if(loads_, [keep](const std::unique_ptr<SceneLoad>& o) {
+        const bool workerDone = !o->worker_.joinable() || o->done_;
+        return o.get() != keep && (o->finished_ || o->failed_ || (o->cancelled_ && workerDone));
+    });
+}
+
+void Scenes::cancelLoads() {
+    // A worker may still be writing its load's state: only the flag changes here; the load is dropped
+    // with the others that ended, once its worker is done.
+    for (auto& l : loads_)
+        if (!l->finished_ && !l->failed_) l->cancelled_ = true;
 }
 
 bool Scenes::loadScene(int index) {
@@ -90,6 +106,7 @@ Ref<SceneLoad> Scenes::loadSceneAsync(std::string_view name) {
         Log::error("no file for scene \"" + std::string(name) + "\" under the asset roots");
         return nullptr;
     }
+    cancelLoads();
     auto l = std::make_unique<SceneLoad>();
     l->name_ = std::string(name);
     l->index_ = index;
@@ -284,7 +301,7 @@ void Scenes::poll(SceneLoad& l) {
 }
 
 void Scenes::frameBegin(Engine&) {
-    for (auto& l : loads_) l->beganReady_ = !l->finished_ && !l->failed_ && l->stage_ == 3;
+    for (auto& l : loads_) l->beganReady_ = !l->finished_ && !l->failed_ && !l->cancelled_ && l->stage_ == 3;
 }
 
 void Scenes::frameEnd(Engine&) {
@@ -293,21 +310,21 @@ void Scenes::frameEnd(Engine&) {
         std::string name = std::move(*pending_);
         pending_.reset();
         std::string file;
-        if (auto d = readDesc(name, file)) activate(*d, name, indexOf(name));
+        if (auto d = readDesc(name, file)) {
+            activate(*d, name, indexOf(name));
+            dropEndedLoads(nullptr);
+        }
         return;
     }
     for (auto& l : loads_) {
-        if (l->finished_ || l->failed_) continue;
+        if (l->finished_ || l->failed_ || l->cancelled_) continue;
         if (l->beganReady_ && !l->hold) {
             auto desc = std::move(l->desc_);
             l->finished_ = true;
             l->progress_ = 1.f;
             SceneLoad* keep = l.get();
             activate(*desc, keep->name_, keep->index_);
-            // Loads that ended before this one are no longer watched by anything of the old scene.
-            std::erase_if(loads_, [keep](const std::unique_ptr<SceneLoad>& o) {
-                return o.get() != keep && (o->finished_ || o->failed_);
-            });
+            dropEndedLoads(keep);
             return;
         }
         if (l->stage_ >= 3) continue;

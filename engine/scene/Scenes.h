@@ -30,6 +30,8 @@ class SceneLoad : public Object {
     bool finished() const { return finished_; }
     /// The file could not be read or is malformed (logged); the load stops where it was.
     bool failed() const { return failed_; }
+    /// A later loadScene or loadSceneAsync overtook this load: it stops and never activates.
+    bool cancelled() const { return cancelled_; }
     /// While set, a ready load waits at 0.9.
     bool hold = false;
     const std::string& sceneName() const { return name_; }
@@ -45,6 +47,7 @@ class SceneLoad : public Object {
     float progress_ = 0.f;
     bool finished_ = false;
     bool failed_ = false;
+    bool cancelled_ = false;
     bool beganReady_ = false;
     std::string text_;
     std::optional<Json> json_;
@@ -72,11 +75,12 @@ class Scenes : public Module {
     int indexOf(std::string_view name) const;
 
     /// Asks for the scene to replace the current one at step 11 of this frame (a later request in the same
-    /// frame replaces this one). False (logged) for a name or index not in the build list.
+    /// frame replaces this one) and cancels every background load under way. False (logged) for a name or
+    /// index not in the build list.
     bool loadScene(std::string_view name);
     bool loadScene(int index);
-    /// Starts loading a scene in the background; none (logged) for a name not in the build list or a scene
-    /// file that is absent.
+    /// Starts loading a scene in the background, cancelling every earlier one under way; none (logged) for
+    /// a name not in the build list or a scene file that is absent.
     Ref<SceneLoad> loadSceneAsync(std::string_view name);
     Ref<SceneLoad> loadSceneAsync(int index);
     /// Activates a scene at once (start-up, tests); false (logged) when it cannot be loaded, leaving the
@@ -104,6 +108,8 @@ class Scenes : public Module {
     void startWorker(SceneLoad& l);
     static void workerLoad(SceneLoad& l);
     void poll(SceneLoad& l);
+    void cancelLoads();
+    void dropEndedLoads(const SceneLoad* keep);
 
     Engine& engine_;
     std::vector<std::string> buildList_;

@@ -15,7 +15,8 @@ Node* spawn(const Template* t, Node* parent, const Placement& place = keepLocal(
 /// The same from a template handle; null (logged) when the handle reads none.
 Node* spawn(World& w, const Ref<Template>& t, Node* parent = nullptr, const Placement& place = keepLocal());
 Node* spawn(const Ref<Template>& t, Node* parent, const Placement& place = keepLocal());
-/// Deep-copies a live object and its subtree under parent (a root when null), in the source's world.
+/// Deep-copies a live object and its subtree under parent, in the source's world. Under a parent the copy
+/// keeps the source's local pose; with none it is a root at the source's world pose.
 Node* spawn(const Node* src, Node* parent = nullptr, const Placement& place = keepLocal());
 
 }  // namespace eng

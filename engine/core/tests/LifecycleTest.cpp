@@ -141,6 +141,41 @@ TEST_F(LifecycleFixture, StartBeforeFirstFrameAndLateStartersWaitAFrame) {
     EXPECT_EQ(f2[0], "b:start");
 }
 
+// Subclasses that lack their own class declaration still get every per-frame call, even after an instance
+// of their base has run the base's empty steps.
+class QuietBase : public Comp {
+    ENG_COMP(QuietBase, Comp)
+};
+class Worker : public QuietBase {
+public:
+    int frames = 0, steps = 0, lates = 0;
+    void onFrame() override { ++frames; }
+    void onStep() override { ++steps; }
+    void onLateFrame() override { ++lates; }
+};
+class SubWorker : public Worker {
+public:
+    int ownFrames = 0;
+    void onFrame() override {
+        Worker::onFrame();
+        ++ownFrames;
+    }
+};
+
+TEST_F(LifecycleFixture, OverridesWithoutTheirOwnClassDeclarationAreNeverSkipped) {
+    w.create("quiet")->add<QuietBase>();
+    auto* worker = w.create("worker")->add<Worker>();
+    auto* sub = w.create("sub")->add<SubWorker>();
+    w.create("quiet2")->add<QuietBase>();
+    for (int i = 0; i < 5; ++i) e.runFrame(0.02);
+    for (Worker* x : {worker, static_cast<Worker*>(sub)}) {
+        EXPECT_EQ(x->frames, 5);
+        EXPECT_EQ(x->steps, 5);
+        EXPECT_EQ(x->lates, 5);
+    }
+    EXPECT_EQ(sub->ownFrames, 5);
+}
+
 TEST_F(LifecycleFixture, DestroyLaterActsAtFrameEnd) {
     Node* n = w.create("n", nullptr, false);
     Node* kid = w.create("kid", n);
@@ -243,6 +278,38 @@ TEST_F(LifecycleFixture, MessagesArriveAtStepTwoOfTheNextFrame) {
     e.postMessage("Nobody", "Hello", "x");
     e.runFrame(0.02);
     EXPECT_TRUE(Log::contains("dropped"));
+}
+
+// The host's callbacks are posted at the frame's first step; they wait for the next frame like any post.
+struct PostAtFrameStart : Module {
+    bool armed = false;
+    void frameBegin(Engine& e) override {
+        if (!armed) return;
+        armed = false;
+        e.postMessage("Platform", "Hello", "from step 1");
+    }
+};
+
+TEST_F(LifecycleFixture, MessagePostedAtTheFrameStartArrivesAtStepTwoOfTheNextFrame) {
+    auto* host = e.addModule(std::make_unique<PostAtFrameStart>());
+    probeOn(w.create("Platform"), "plat");
+    e.runFrame(0.02);
+    take();
+    host->armed = true;
+    e.runFrame(0.02);
+    Lines first = take();
+    EXPECT_EQ(std::count(first.begin(), first.end(), "plat:Hello from step 1"), 0);
+    EXPECT_EQ(e.pendingMessages(), 1u);
+    int deliveredAt = -1;
+    e.stepProbe = [&](int step) {
+        if (!journal().empty() && deliveredAt < 0) deliveredAt = step;
+    };
+    e.runFrame(0.02);
+    e.stepProbe = nullptr;
+    Lines next = take();
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next[0], "plat:Hello from step 1");
+    EXPECT_EQ(deliveredAt, 3);
 }
 
 TEST_F(LifecycleFixture, FocusReachesLiveComponentsInOrder) {

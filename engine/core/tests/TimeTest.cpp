@@ -134,6 +134,46 @@ TEST_F(TimerFixture, UnknownMethodSchedulesNothing) {
     EXPECT_EQ(e.timerCount(), 0u);
 }
 
+// A decimal delay that ends on a frame boundary fires on that frame; a due time later by more than the
+// tolerance never fires early.
+TEST_F(TimerFixture, DecimalDelaysLandingOnAFrameBoundaryFireOnThatFrame) {
+    struct Case {
+        double delay;
+        double frameTime;
+        int frames;
+    };
+    const Case cases[] = {
+        {0.1, 1.0 / 60, 6},  {0.2, 1.0 / 60, 12}, {0.3, 1.0 / 60, 18},        {0.6, 1.0 / 60, 36},
+        {0.1, 0.05, 2},      {0.3, 0.1, 3},       {0.6, 0.02, 30},            {0.1 + 2e-6, 1.0 / 60, 7},
+        {0.1f, 1.0 / 60, 6},  // a float delay widened to double still lands on its frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delay << " at frames of " << c.frameTime);
+        ASSERT_TRUE(p->after("Ping", c.delay));
+        int frames = 0;
+        while (pings() == 0 && frames < 100) {
+            e.runFrame(c.frameTime);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+TEST(TimeScale, NaNAndNegativeScalesAreRefusedWithOneLine) {
+    Log::setEcho(false);
+    Log::clear();
+    Time t;
+    t.setScale(0.5f);
+    for (float bad : {std::nanf(""), -1.f, -0.0001f, INFINITY}) {
+        t.setScale(bad);
+        EXPECT_EQ(t.scale(), 0.5f) << bad;
+    }
+    EXPECT_EQ(Log::lines().size(), 4u);
+    t.setScale(0.f);
+    EXPECT_EQ(t.scale(), 0.f);
+    EXPECT_EQ(Log::lines().size(), 4u);
+}
+
 struct Rescheduler : Comp {
     ENG_COMP(Rescheduler, Comp)
 public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/scene/Scenes.h"
 #include "engine/scene/tests/SceneTestKit.h"
@@ -144,6 +145,38 @@ TEST_F(ScenesFixture, LoadTakesEffectAtStep11AndTheLastRequestWins) {
     EXPECT_EQ(scenes->sceneName(), "Trivanes");
     EXPECT_TRUE(w.findNode("City"));
     EXPECT_FALSE(w.findNode("Loading"));
+}
+
+// A background load overtaken by a later request stops and never activates.
+TEST_F(ScenesFixture, OvertakenBackgroundLoadIsCancelledAndNeverActivates) {
+    struct Case {
+        const char* name;
+        std::function<void(Scenes&)> overtake;
+    };
+    const Case cases[] = {
+        {"by loadScene", [](Scenes& s) { s.loadScene("Trivanes"); }},
+        {"by loadSceneAsync", [](Scenes& s) { s.loadSceneAsync("Trivanes"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(scenes->activateNow("Trivanes"));
+        Ref<SceneLoad> first = scenes->loadSceneAsync("MenuSence");
+        ASSERT_TRUE(first);
+        frame();
+        c.overtake(*scenes);
+        std::vector<std::string> names;
+        for (int i = 0; i < 10; ++i) {
+            frame();
+            names.push_back(scenes->sceneName());
+        }
+        EXPECT_EQ(std::count(names.begin(), names.end(), "MenuSence"), 0);
+        EXPECT_EQ(names.back(), "Trivanes");
+        EXPECT_FALSE(w.findNode("Menu"));
+        if (first) {
+            EXPECT_TRUE(first->cancelled());
+            EXPECT_FALSE(first->finished());
+        }
+    }
 }
 
 TEST_F(ScenesFixture, PersistentObjectSurvivesTwoSceneChangesAndOldHandlesReadNone) {

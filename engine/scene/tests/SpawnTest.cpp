@@ -85,6 +85,26 @@ TEST_F(SpawnFixture, CopyOfLiveObjectRemapsInnerReferencesAndKeepsOuterOnes) {
     EXPECT_EQ(l->child.get(), kid);
 }
 
+// A copy made a root stands where the source stands in the world; under a parent it keeps the local pose.
+TEST_F(SpawnFixture, CopyWithoutParentKeepsTheSourcesWorldPose) {
+    Node* holder = w.create("Holder");
+    holder->setLocalPose({10.f, 0.f, -4.f}, angleAxis(90.f, vec3(0, 1, 0)));
+    holder->setLocalScale(vec3(2.f));
+    Node* src = w.create("Item", holder);
+    src->setLocalPose({1.f, 2.f, 3.f}, angleAxis(30.f, vec3(1, 0, 0)));
+
+    Node* copy = spawn(src);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->parent(), nullptr);
+    const vec3 dp = copy->pos() - src->pos();
+    EXPECT_LT(glm::length(dp), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(copy->rot(), src->rot())), 1.f - 1e-5f);
+    EXPECT_LT(glm::length(copy->worldScale() - src->worldScale()), 1e-5f);
+
+    Node* under = spawn(src, w.create("Other"));
+    EXPECT_EQ(under->localPos(), src->localPos());
+}
+
 TEST_F(SpawnFixture, CreationStepsRunInsideSpawnInExecutionOrderAndInactiveCopiesWait) {
     Node* a = spawn(w, res().tmpl("Units/Unit"));
     ASSERT_TRUE(a);
