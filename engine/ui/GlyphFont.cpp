@@ -75,12 +75,14 @@ GlyphFont::GlyphFont() : face_(std::make_unique<Face>()) {}
 GlyphFont::~GlyphFont() = default;
 
 std::shared_ptr<GlyphFont> GlyphFont::load(const std::string& ttfPath) {
-    std::ifstream f(ttfPath, std::ios::binary);
-    if (!f) {
+    // One read of the whole file: the font is read at every start.
+    std::ifstream f(ttfPath, std::ios::binary | std::ios::ate);
+    const std::streamoff size = f ? static_cast<std::streamoff>(f.tellg()) : -1;
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (size <= 0 || !f.seekg(0) || !f.read(reinterpret_cast<char*>(bytes.data()), size)) {
         Log::error("font \"" + ttfPath + "\" cannot be read");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     return fromBytes(std::move(bytes), ttfPath);
 }
 

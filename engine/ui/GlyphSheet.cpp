@@ -1,6 +1,7 @@
 #include "engine/ui/GlyphSheet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -19,9 +20,10 @@ constexpr int kMaxSide = 1024;
 
 GlyphSheet::GlyphSheet(const stbtt_fontinfo& font, int px)
     : font_(font), px_(px), scale_(stbtt_ScaleForPixelHeight(&font, static_cast<float>(px))) {
-    // Room for a few dozen glyphs a page: small sizes share one small page, big titles take a few.
+    // Room for about twenty glyphs a page: small sizes share one small page, big titles take a few (a page is
+    // cleared when made, and at start-up that is time).
     side_ = kMinSide;
-    while (side_ < kMaxSide && side_ < px * 6) side_ *= 2;
+    while (side_ < kMaxSide && side_ < px * 3) side_ *= 2;
 }
 
 const SheetGlyph& GlyphSheet::glyph(int index) {
@@ -45,9 +47,9 @@ const SheetGlyph& GlyphSheet::glyph(int index) {
             page->name = "glyphs " + std::to_string(px_) + " px, page " + std::to_string(pages_.size());
             page->w = page->h = side_;
             // White everywhere; the glyph's coverage is the alpha.
+            const uint8_t clear[4] = {255, 255, 255, 0};
             page->rgba.resize(static_cast<size_t>(side_) * static_cast<size_t>(side_) * 4);
-            for (size_t i = 0; i < page->rgba.size(); i += 4)
-                page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255, page->rgba[i + 3] = 0;
+            for (size_t i = 0; i < page->rgba.size(); i += 4) std::memcpy(&page->rgba[i], clear, 4);
             pages_.push_back(std::move(page));
             penX_ = penY_ = shelf_ = 0;
         }

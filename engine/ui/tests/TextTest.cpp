@@ -147,5 +147,20 @@ TEST_F(Labels, AlignmentPlacesLinesInTheWidget) {
     }
 }
 
+TEST_F(Labels, SizesNoLongerShownAreDroppedAfterAWhile) {
+    TextWidget* t = label("POP");
+    t->setFontSize(80);
+    const size_t before = ui->font()->sheetCount();
+    // A scale tween passes through many pixel sizes, each rasterised once.
+    for (int i = 1; i <= 40; ++i) {
+        t->node()->setLocalScale(vec3(static_cast<float>(i) / 40.f));
+        ui->buildDrawList();
+    }
+    EXPECT_GE(ui->font()->sheetCount(), before + 30);
+    for (uint64_t i = 0; i <= Ui::kGlyphSheetRounds; ++i) ui->buildDrawList();
+    EXPECT_LE(ui->font()->sheetCount(), before + 1) << "only the size still shown is kept";
+    EXPECT_EQ(ui->buildDrawList().quads.size(), 3u);
+}
+
 }  // namespace
 }  // namespace eng::test
