@@ -131,4 +131,8 @@ void VirtualMapController::ChangeBlock(eng::vec3) {
     // placeholder: swap the streamed building, item and wall blocks around the player (block streaming)
 }
 
+void VirtualMapController::CheckMotor() {
+    // placeholder: the blocks' parked-motorbike poses go to the car pool with the block content.
+}
+
 }  // namespace city

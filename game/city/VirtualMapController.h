@@ -50,6 +50,8 @@ class VirtualMapController : public eng::Comp {
     void GetNpcProducePos(eng::vec3 pos, float dis);
     /// Swaps the streamed blocks around the player.
     void ChangeBlock(eng::vec3 pos);
+    /// Places the parked motorbikes of the streamed blocks.
+    void CheckMotor();
 
     static void reflect(eng::Reflect<VirtualMapController>& r);
 

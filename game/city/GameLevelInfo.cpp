@@ -1,0 +1,7 @@
+#include "game/city/GameLevelInfo.h"
+
+namespace city {
+
+ENG_REGISTER(GameLevelInfo)
+
+}  // namespace city

@@ -1,0 +1,21 @@
+#include "game/missions/CarKillingModeControllor.h"
+
+namespace city {
+
+ENG_REGISTER(CarKillingModeControllor)
+
+void CarKillingModeControllor::MyUpdate() {
+    // placeholder: the mission's timer, targets and the city update it runs inside its own.
+}
+
+void CarKillingModeControllor::Reset(int index) {
+    // placeholder: the mission's start (teleport, count-down, HUD).
+    (void)index;
+}
+
+void CarKillingModeControllor::Exit() {
+    // placeholder: the mission's clean-up and the player's exit point.
+    GameModeController::Exit();
+}
+
+}  // namespace city

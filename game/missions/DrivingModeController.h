@@ -1,0 +1,19 @@
+#pragma once
+// The DRIVING0 mission mode. A stand-in so far: it switches in and out of the mode loop and does nothing
+// else.
+#include "game/city/GameModeController.h"
+
+namespace city {
+
+class DrivingModeController : public GameModeController {
+    ENG_COMP(DrivingModeController, GameModeController)
+  public:
+    DrivingModeController() { mode = GAMEMODE::DRIVING0; }
+    bool restartFlag = false;
+
+    void MyUpdate() override;
+    void Reset(int index) override;
+    void Exit() override;
+};
+
+}  // namespace city

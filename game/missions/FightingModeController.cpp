@@ -1,0 +1,21 @@
+#include "game/missions/FightingModeController.h"
+
+namespace city {
+
+ENG_REGISTER(FightingModeController)
+
+void FightingModeController::MyUpdate() {
+    // placeholder: the mission's timer, targets and the city update it runs inside its own.
+}
+
+void FightingModeController::Reset(int index) {
+    // placeholder: the mission's start (teleport, count-down, HUD).
+    (void)index;
+}
+
+void FightingModeController::Exit() {
+    // placeholder: the mission's clean-up and the player's exit point.
+    GameModeController::Exit();
+}
+
+}  // namespace city

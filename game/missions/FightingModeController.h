@@ -1,0 +1,19 @@
+#pragma once
+// The FIGHTING mission mode. A stand-in so far: it switches in and out of the mode loop and does nothing
+// else.
+#include "game/city/GameModeController.h"
+
+namespace city {
+
+class FightingModeController : public GameModeController {
+    ENG_COMP(FightingModeController, GameModeController)
+  public:
+    FightingModeController() { mode = GAMEMODE::FIGHTING; }
+    bool restartFlag = false;
+
+    void MyUpdate() override;
+    void Reset(int index) override;
+    void Exit() override;
+};
+
+}  // namespace city

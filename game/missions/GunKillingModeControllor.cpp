@@ -1,0 +1,21 @@
+#include "game/missions/GunKillingModeControllor.h"
+
+namespace city {
+
+ENG_REGISTER(GunKillingModeControllor)
+
+void GunKillingModeControllor::MyUpdate() {
+    // placeholder: the mission's timer, targets and the city update it runs inside its own.
+}
+
+void GunKillingModeControllor::Reset(int index) {
+    // placeholder: the mission's start (teleport, count-down, HUD).
+    (void)index;
+}
+
+void GunKillingModeControllor::Exit() {
+    // placeholder: the mission's clean-up and the player's exit point.
+    GameModeController::Exit();
+}
+
+}  // namespace city

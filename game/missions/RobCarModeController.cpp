@@ -1,0 +1,21 @@
+#include "game/missions/RobCarModeController.h"
+
+namespace city {
+
+ENG_REGISTER(RobCarModeController)
+
+void RobCarModeController::MyUpdate() {
+    // placeholder: the mission's timer, targets and the city update it runs inside its own.
+}
+
+void RobCarModeController::Reset(int index) {
+    // placeholder: the mission's start (teleport, count-down, HUD).
+    (void)index;
+}
+
+void RobCarModeController::Exit() {
+    // placeholder: the mission's clean-up and the player's exit point.
+    GameModeController::Exit();
+}
+
+}  // namespace city

@@ -1,0 +1,48 @@
+#include "game/missions/TaskLabelController.h"
+
+#include "engine/core/Fields.h"
+#include "game/city/Controller.h"
+
+namespace city {
+
+ENG_REGISTER(TaskLabelController)
+
+void TaskLabelController::reflect(eng::Reflect<TaskLabelController>& r) {
+    r.field("lastInfo", &TaskLabelController::lastInfo)
+        .field("drivingTaskInfo", &TaskLabelController::drivingTaskInfo)
+        .field("deliverTaskInfo", &TaskLabelController::deliverTaskInfo)
+        .field("survivalTaskInfo", &TaskLabelController::survivalTaskInfo)
+        .field("slotTaskInfo", &TaskLabelController::slotTaskInfo)
+        .field("gunKillingTaskInfo", &TaskLabelController::gunKillingTaskInfo)
+        .field("carKillingTaskInfo", &TaskLabelController::carKillingTaskInfo)
+        .field("skillDrivingTaskInfo", &TaskLabelController::skillDrivingTaskInfo)
+        .field("robbingCarTaskInfo", &TaskLabelController::robbingCarTaskInfo)
+        .field("fightingTaskInfo", &TaskLabelController::fightingTaskInfo)
+        .field("robMotorTaskInfo", &TaskLabelController::robMotorTaskInfo);
+}
+
+void TaskLabelController::onCreate() {
+    // placeholder: lastInfo is chosen from the saved last mode and index with the missions.
+    if (!instance) instance = this;
+}
+
+void TaskLabelController::onDestroyed() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void TaskLabelController::InitTaskInfo() {
+    // placeholder: the saved best scores and each mission's stars come with the missions; the total held
+    // here is handed on.
+    if (Controller* c = Controller::instance.get()) c->sumStarNum = sumStarNum;
+}
+
+void TaskLabelController::DisableFlag(GAMEMODE newMode) {
+    // placeholder: the shown start labels go back to their pool with the offers; the offers are withdrawn.
+    (void)newMode;
+    for (auto* list : {&drivingTaskInfo, &deliverTaskInfo, &survivalTaskInfo, &slotTaskInfo,
+                       &gunKillingTaskInfo, &carKillingTaskInfo, &skillDrivingTaskInfo, &robbingCarTaskInfo,
+                       &fightingTaskInfo, &robMotorTaskInfo})
+        for (TaskInfo& t : *list) t.enableFlag = false;
+}
+
+}  // namespace city
