@@ -255,6 +255,8 @@ void MenuSenceController::OnChangeCharacterMenu() {
 }
 
 void MenuSenceController::OnChangeStartMenu() {
+    // A hide still pending from a switch made less than 1.1 s ago would take the start menu away again.
+    cancelAfter("DisactiveStartMenu");
     if (auto* start = startMenu.get()) menu::setActive(start->node(), true);
     after("DisactiveStoreMenu", kSwitch);
     after("DisactiveChacterMenu", kSwitch);

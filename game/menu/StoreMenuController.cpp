@@ -121,7 +121,7 @@ void StoreMenuController::SwitchTab(MENUUISTATE s, const eng::Ref<WeaponPageCont
     WeaponPageController* p = page.get();
     if (p) {
         p->playEnterAnimaFlag = tapped;
-        menu::setActive(p->node(), true);
+        p->node()->setOwnActive(true);
     }
     prePage = s;
     WeaponPageController* prev = prePageController.get();
@@ -181,13 +181,13 @@ void StoreMenuController::EnableBack() {
 void StoreMenuController::DisablePrePage() {
     WeaponPageController* prev = prePageController.get();
     // The page may have been shown again since the switch.
-    if (prev && prev != curPageController.get()) menu::setActive(prev->node(), false);
+    if (prev && prev != curPageController.get()) prev->node()->setOwnActive(false);
 }
 
 void StoreMenuController::DisActiveController() {
     for (auto* p : {packPageController.get(), handGunPageController.get(), machineGunPageController.get(),
                     carPageController.get(), supplyPageController.get()})
-        if (p) menu::setActive(p->node(), false);
+        if (p) p->node()->setOwnActive(false);
 }
 
 void StoreMenuController::OnClickBackBtn(eng::Node*) {

@@ -38,6 +38,18 @@ class WeaponPageController : public eng::Comp {
     void OnClickRightBtn(eng::Node* clicked);
 
     static void reflect(eng::Reflect<WeaponPageController>& r);
+    /// The base opening: shows the content and both arrows, then hides the one at an end.
+    void onEnabled() override;
+    void onDisabled() override;
+
+  protected:
+    /// Index and last index of the carousel or pager the arrows drive (the pager has three packs).
+    int CurIndex() const;
+    int MaxIndex() const;
+    void ShowArrow(bool left, bool on);
+    /// Stops both pulses and makes both sprites opaque.
+    void SteadyArrows();
+    void PulseArrow(bool left);
 
   private:
     bool arrowsBound_ = false;

@@ -1,0 +1,7 @@
+#include "game/menu/ItemPageController.h"
+
+namespace city {
+
+ENG_REGISTER(ItemPageController)
+
+}  // namespace city

@@ -1,0 +1,7 @@
+#include "game/menu/MyUIScrollViewItem.h"
+
+namespace city {
+
+ENG_REGISTER(MyUIScrollViewItem)
+
+}  // namespace city
