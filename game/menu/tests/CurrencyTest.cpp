@@ -8,7 +8,11 @@
 #include "engine/ui/SpriteWidget.h"
 #include "game/foundation/DesktopHost.h"
 #include "game/menu/GameSenceVideoCheckUI.h"
+#include "game/menu/MenuNodes.h"
 #include "game/menu/MenuSenceVideoCheckUI.h"
+#include "game/menu/MyPackPageScrollView.h"
+#include "game/menu/MyUIScrollView.h"
+#include "game/menu/MyUIScrollViewPageRoot.h"
 #include "game/menu/RechargeController.h"
 #include "game/menu/tests/MenuFixture.h"
 
@@ -57,7 +61,7 @@ class CurrencyTest : public MenuTest {
         DesktopHost::Options o;
         o.store = eng::makeMemoryKv();
         o.sandboxPurchases = sandbox;
-        o.wallClock = [] { return int64_t{1'700'000'000}; };
+        o.wallClock = [this] { return wallClock; };
         desktop = std::make_unique<DesktopHost>(*engine, std::move(o));
         eng::HostBridge::install(desktop.get());
         Platform::init();
@@ -69,6 +73,7 @@ class CurrencyTest : public MenuTest {
         b->onClick.raise(b->node());
     }
     std::unique_ptr<DesktopHost> desktop;
+    int64_t wallClock = 1'700'000'000;
 };
 
 TEST_F(CurrencyTest, NoHostCreditsNothing) {
@@ -281,6 +286,45 @@ TEST_F(CurrencyTest, CityBulletRewardFillsTheHeldGun) {
     again->OnClickOKBtn(nullptr);
     EXPECT_FALSE(store->has("AdsHandGunBullet"));
     EXPECT_TRUE(GlobalInf::adsHandGunBulletFlag);
+}
+
+TEST_F(CurrencyTest, HeartsRegainedWhileAwayCountOnce) {
+    store->setInt("GameLevel", 2);
+    store->setInt("HartCount", 1);
+    useDesktop(false);
+    wallClock += 650;  // the game was closed for 650 s: two refills
+    buildMenu();
+    frame();
+    EXPECT_EQ(GlobalInf::hartCount, 3);
+    EXPECT_EQ(start->hartCountLabel->text(), "3/5");
+    // A second entry of the start menu adds nothing more.
+    menu::setActive(start->node(), false);
+    menu::setActive(start->node(), true);
+    EXPECT_EQ(start->hartCountLabel->text(), "3/5");
+    EXPECT_EQ(GlobalInf::hartCount, 3);
+}
+
+TEST_F(CurrencyTest, SaleOpensThePacksTabAndSlidesToTheFirstPack) {
+    MyPackPageScrollView* pager = nullptr;
+    buildMenu([&] {
+        eng::Node* packs = shop->packPageController->node();
+        pager = make("pager", packs)->add<MyPackPageScrollView>();
+        for (int i = 0; i < 3; ++i)
+            pager->page.push_back(
+                make("pack" + std::to_string(i), pager->node())->add<MyUIScrollViewPageRoot>());
+        pager->Init();
+        shop->packPageController->myPackPageScrollView = pager;
+    });
+    frame();
+    start->OnClickSaleBtn(nullptr);
+    EXPECT_EQ(stack->curState, MENUUISTATE::PACKSPAGE);
+    EXPECT_EQ(stack->preState.Count, 1);
+    EXPECT_EQ(stack->preState.GetAt(0), MENUUISTATE::MAINPAGE);
+    const float p = MyUIScrollView::Pitch();
+    EXPECT_NEAR(pager->node()->localPos().x, -p, 1e-3f);
+    for (int i = 0; i < 300 && (pager->switchFlag || i == 0); ++i) frame(0.02);
+    EXPECT_EQ(pager->curIndex, 0);
+    EXPECT_NEAR(pager->node()->localPos().x, 0.f, 2.f) << "rests where the truncated x is within 1";
 }
 
 }  // namespace
