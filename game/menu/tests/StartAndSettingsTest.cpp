@@ -119,6 +119,40 @@ TEST_F(StartMenuTest, OfferEndingHidesTheSaleGroup) {
     EXPECT_FALSE(start->saleRoot->isActive());
 }
 
+TEST_F(StartMenuTest, Badges) {
+    buildMenu([&] {
+        for (auto* r : {&start->storeBtnSignal, &start->storeBtnNewSignal, &start->characterBtnSignal,
+                        &start->moreGamesBtnSignal})
+            *r = make("badge", start->startMenuObj.get());
+    });
+    frame();
+    struct Case {
+        bool up, fresh;
+        int moreGames, bonus;
+        bool showUp, showNew, showMore, showBonus;
+    };
+    for (Case c :
+         {Case{true, true, 0, 0, true, false, true, true}, Case{false, true, 1, 1, false, true, false, false},
+          Case{false, false, 0, 1, false, false, true, false}}) {
+        root->carBtnSignal = c.up;
+        root->machineGunBtnNewSignal = c.fresh;
+        store->setInt("ClickMoreGames", c.moreGames);
+        store->setInt("ClickDailyBonuseFlag", c.bonus);
+        start->CheckSignal();
+        EXPECT_EQ(start->storeBtnSignal->isActive(), c.showUp);
+        EXPECT_EQ(start->storeBtnNewSignal->isActive(), c.showNew);
+        EXPECT_EQ(start->moreGamesBtnSignal->isActive(), c.showMore);
+        EXPECT_EQ(start->dailyBonuseSignal->isActive(), c.showBonus);
+    }
+    // A damaged saved value reads as its default: the badge shows.
+    store->setString("ClickMoreGames", "x");
+    start->CheckSignal();
+    EXPECT_TRUE(start->moreGamesBtnSignal->isActive());
+    start->OnClickMoreGameBtn(nullptr);
+    EXPECT_EQ(store->getInt("ClickMoreGames"), 1);
+    EXPECT_FALSE(start->moreGamesBtnSignal->isActive());
+}
+
 class SettingsTest : public StartMenuTest {
   protected:
     SettingController* open() {
