@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "authoring/bake/RoadChecks.h"
+#include "authoring/bake/SystemChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -25,6 +26,7 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"crossings", "roads", &RoadChecks::Crossings},
         {"light phases", "roads", &RoadChecks::Phases},
         {"route tables", "roads", &RoadChecks::Routes},
+        {"per-level tables", "systems", &SystemChecks::LevelArrays},
     };
     return list;
 }

@@ -1,0 +1,44 @@
+// The checks of the city's per-level tables: short arrays are named by object, component and field.
+#include <gtest/gtest.h>
+
+#include "authoring/bake/CityValidator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/city/CitySenceController.h"
+#include "game/city/Controller.h"
+#include "game/city/NPCPoolController.h"
+#include "game/city/PoliceLevelCtl.h"
+
+namespace city::bake {
+namespace {
+
+TEST(SystemChecks, ShortLevelArraysAreNamed) {
+    eng::Log::setEcho(false);
+    eng::Engine engine;
+    eng::Node* sys = engine.world().create("Systems");
+    auto* wanted = engine.world().create("Wanted", sys)->add<PoliceLevelCtl>();
+    wanted->levelScorce = {0, 10, 30};
+    wanted->policeCarNum = wanted->policeNum = wanted->policeLevel = wanted->reduceScorce = {0, 1, 2, 3, 3};
+    wanted->police1Rate = wanted->police2HGRate = {100, 80, 60, 40};
+    wanted->safeDis = {0, 400, 400, 900};
+    auto* pool = engine.world().create("NPCPool", sys)->add<NPCPoolController>();
+    pool->normalAIHealthVal = {40, 50, 60, 70};
+    pool->normalAIFallingMoney = {5, 8, 12};
+    RoadSketch sketch;
+    const CityCheckInput in{sketch, engine.world()};
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CityValidator::Run(in, errors, "systems"));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Systems/Wanted: PoliceLevelCtl.levelScorce has 3 entries"), std::string::npos);
+    EXPECT_NE(errors[1].find("NPCPoolController.normalAIFallingMoney has 3 entries"), std::string::npos);
+    pool->normalAIFallingMoney.push_back(15);
+    wanted->levelScorce.push_back(60);
+    errors.clear();
+    EXPECT_TRUE(CityValidator::Run(in, errors, "systems"));
+    PoliceLevelCtl::instance = nullptr;
+    NPCPoolController::instance = nullptr;
+}
+
+}  // namespace
+}  // namespace city::bake

@@ -1,0 +1,137 @@
+// Targeting and alarms on the physics world: the pre-aimed target needs a clear line to the player, taps
+// and double taps by player state, and the alarm's one-second interval.
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/ai/AIController.h"
+#include "game/city/tests/CityFixture.h"
+#include "game/player/PlayerAnimationCtl.h"
+
+namespace city::test {
+namespace {
+
+bool everyoneOnScreen(const AIController& ai) {
+    return ai.visableRander.get() != nullptr;
+}
+
+class TargetingTest : public CityTest {
+  protected:
+    eng::PhysicsWorld* physics = nullptr;
+    CitySenceController* city = nullptr;
+    NPCPoolController* pool = nullptr;
+    PlayerController* player = nullptr;
+    PlayerAnimationCtl* anim = nullptr;
+
+    void SetUp() override {
+        CityTest::SetUp();
+        physics = &eng::installPhysics(*engine);
+        player = makePlayer();
+        player->node()->setLayer("Player");
+        player->node()->add<eng::BoxShape>()->setSize(eng::vec3(1.f, 2.f, 1.f));
+        anim = player->node()->add<PlayerAnimationCtl>();
+        player->animaCtl = anim;
+        city = make<CitySenceController>("City");
+        city->playerCtl = player;
+        CitySenceController::isOnScreen = &everyoneOnScreen;
+        pool = make<NPCPoolController>("NPCPool");
+    }
+    // A person at pos, seen on screen, its aim point a metre up.
+    AIController* person(eng::vec3 pos, bool seen = true) {
+        eng::Node* n = world().create("Person");
+        n->setPos(pos);
+        auto* ai = n->add<AIController>();
+        ai->fireTarget = world().create("FireTarget", n);
+        ai->fireTarget->setLocalPos(eng::vec3(0.f, 1.f, 0.f));
+        if (seen) ai->visableRander = n;
+        pool->enableAIList.push_back(ai);
+        return ai;
+    }
+    void wall(eng::vec3 pos) {
+        eng::Node* n = world().create("Wall");
+        n->setLayer("BUILDING");
+        n->setPos(pos);
+        n->add<eng::BoxShape>()->setSize(eng::vec3(0.5f, 6.f, 6.f));
+    }
+};
+
+TEST_F(TargetingTest, ClearLineBeatsNearerBehindAWall) {
+    AIController* hidden = person(eng::vec3(5.f, 0.f, 0.f));
+    AIController* clear = person(eng::vec3(0.f, 0.f, 9.f));
+    wall(eng::vec3(2.5f, 1.f, 0.f));
+    physics->sync();
+    EXPECT_EQ(city->GetPreFireTarget(), clear);
+    (void)hidden;
+}
+
+TEST_F(TargetingTest, IdleOfficersAndUnseenPersonsAreNeverOfferedAndTiesKeepTheEarlier) {
+    AIController* officer = person(eng::vec3(3.f, 0.f, 0.f));
+    officer->policeFlag = true;
+    officer->ChangeState(static_cast<int>(AISTATE::IDLE));
+    person(eng::vec3(0.f, 0.f, 3.f), false);
+    AIController* first = person(eng::vec3(-6.f, 0.f, 0.f));
+    person(eng::vec3(6.f, 0.f, 0.f));
+    physics->sync();
+    EXPECT_EQ(city->GetPreFireTarget(), first);
+    officer->ChangeState(static_cast<int>(AISTATE::WALK));
+    EXPECT_EQ(city->GetPreFireTarget(), officer);
+}
+
+TEST_F(TargetingTest, DoubleTapByPlayerState) {
+    AIController* target = person(eng::vec3(3.f, 0.f, 0.f));
+    struct Case {
+        PLAYERSTATE state;
+        bool aiming, targetKept, aimingAfter;
+    };
+    for (const Case& c : std::vector<Case>{{PLAYERSTATE::NORMAL, false, false, false},
+                                           {PLAYERSTATE::HANDGUN, true, false, false},
+                                           {PLAYERSTATE::HANDGUN, false, true, false},
+                                           {PLAYERSTATE::CAR, false, true, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        player->curState = c.state;
+        player->fireTarget = target;
+        anim->needToAimFlag = c.aiming;
+        anim->comboFlag = true;
+        city->OnDoubleClickArea(nullptr);
+        EXPECT_EQ(static_cast<bool>(player->fireTarget), c.targetKept);
+        EXPECT_EQ(anim->needToAimFlag, c.aimingAfter);
+        if (c.state == PLAYERSTATE::NORMAL) {
+            EXPECT_FALSE(anim->comboFlag);
+            EXPECT_EQ(anim->comboState, FIGHTCOMBOSTATE::NONE);
+        }
+    }
+}
+
+TEST_F(TargetingTest, AlarmOncePerSecondNeverInSurvival) {
+    AIController* near = person(eng::vec3(5.f, 0.f, 0.f));
+    AIController* attacker = person(eng::vec3(6.f, 0.f, 0.f));
+    attacker->attackAIFlag = true;
+    AIController* far = person(eng::vec3(50.f, 0.f, 0.f));
+    city->alarmInterval = 0.5f;
+    city->AlarmNPC();
+    EXPECT_FALSE(near->alarmFlag);
+    city->alarmInterval = 1.f;
+    city->AlarmNPC();
+    EXPECT_TRUE(near->alarmFlag);
+    EXPECT_EQ(near->curState->stateName, AISTATE::AFRAID);
+    EXPECT_FALSE(attacker->alarmFlag);
+    EXPECT_FALSE(far->alarmFlag);
+    EXPECT_FLOAT_EQ(city->alarmInterval, 0.f);
+
+    // Nobody in range still restarts the interval.
+    near->node()->setPos(eng::vec3(80.f, 0.f, 0.f));
+    near->alarmFlag = false;
+    city->alarmInterval = 2.f;
+    city->AlarmNPC();
+    EXPECT_FLOAT_EQ(city->alarmInterval, 0.f);
+
+    auto* loop = make<GameController>("GameController");
+    auto* survival = loop->node()->add<GameModeController>();
+    loop->survivalMode = survival;
+    loop->curMode = survival;
+    near->node()->setPos(eng::vec3(5.f, 0.f, 0.f));
+    city->alarmInterval = 2.f;
+    city->AlarmNPC();
+    EXPECT_FALSE(near->alarmFlag);
+}
+
+}  // namespace
+}  // namespace city::test
