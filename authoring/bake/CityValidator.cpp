@@ -27,6 +27,7 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"light phases", "roads", &RoadChecks::Phases},
         {"route tables", "roads", &RoadChecks::Routes},
         {"per-level tables", "systems", &SystemChecks::LevelArrays},
+        {"spawn profiles", "systems", &SystemChecks::SpawnProfiles},
     };
     return list;
 }

@@ -1,10 +1,13 @@
 #include "authoring/bake/SystemChecks.h"
 
+#include <algorithm>
+
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "game/city/Controller.h"
 #include "game/city/NPCPoolController.h"
 #include "game/city/PoliceLevelCtl.h"
+#include "game/foundation/NPCGenerateInfoList.h"
 
 namespace city::bake {
 
@@ -49,6 +52,32 @@ void SystemChecks::LevelArrays(const CityCheckInput& in, std::vector<std::string
         need(b, "Controller", "startCarPos", b->startCarPos, kCityLevels, c, errors);
         need(b, "Controller", "startCarRot", b->startCarRot, kCityLevels, c, errors);
         need(b, "Controller", "levelUnlockStarNum", b->levelUnlockStarNum, kCityLevels, c, errors);
+    }
+}
+
+void SystemChecks::SpawnProfiles(const CityCheckInput& in, std::vector<std::string>& errors) {
+    const NPCGenerateInfoList* list = findIn<NPCGenerateInfoList>(in.world);
+    if (!list) return;
+    for (size_t p = 0; p < list->infoList.size(); ++p) {
+        const NPCGenerateInfo& g = list->infoList[p];
+        const std::string at = "scenes/Trivanes.json: " + list->node()->path() +
+                               ": NPCGenerateInfoList.infoList[" + std::to_string(p) + "]";
+        if (g.rate.size() != g.aiInfo.size()) {
+            errors.push_back(at + ": " + std::to_string(g.rate.size()) + " rates for " +
+                             std::to_string(g.aiInfo.size()) + " kinds");
+            continue;
+        }
+        int below = 0;
+        for (size_t j = 0; j < g.rate.size(); ++j) {
+            // A roll r takes kind j when below <= r < rate[j]; rolls run 0 to 99.
+            if (g.rate[j] <= below || below >= 100)
+                errors.push_back(at + ".rate[" + std::to_string(j) + "] = " + std::to_string(g.rate[j]) +
+                                 ": that kind can never be rolled");
+            below = std::max(below, g.rate[j]);
+        }
+        if (!g.rate.empty() && g.sumAttackAIRate != g.rate.back())
+            errors.push_back(at + ".sumAttackAIRate = " + std::to_string(g.sumAttackAIRate) +
+                             ": it must equal the last rate " + std::to_string(g.rate.back()));
     }
 }
 

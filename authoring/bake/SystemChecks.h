@@ -13,6 +13,9 @@ class SystemChecks {
   public:
     /// Wanted-level arrays hold the four wanted levels; the per-city-level arrays hold the four city levels.
     static void LevelArrays(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// Every kind of every spawn profile can be rolled: one rate per kind, strictly ascending, each kind's
+    /// band starting below 100, and the attacker chance equal to the last rate.
+    static void SpawnProfiles(const CityCheckInput& in, std::vector<std::string>& errors);
 };
 
 }  // namespace city::bake

@@ -9,6 +9,7 @@
 #include "game/city/Controller.h"
 #include "game/city/NPCPoolController.h"
 #include "game/city/PoliceLevelCtl.h"
+#include "game/foundation/NPCGenerateInfoList.h"
 
 namespace city::bake {
 namespace {
@@ -38,6 +39,29 @@ TEST(SystemChecks, ShortLevelArraysAreNamed) {
     EXPECT_TRUE(CityValidator::Run(in, errors, "systems"));
     PoliceLevelCtl::instance = nullptr;
     NPCPoolController::instance = nullptr;
+}
+
+TEST(SystemChecks, EveryKindOfEverySpawnProfileCanBeRolled) {
+    eng::Log::setEcho(false);
+    eng::Engine engine;
+    auto* list = engine.world().create("Registry")->add<NPCGenerateInfoList>();
+    NPCGenerateInfo good;
+    good.aiInfo.resize(3);
+    good.rate = {12, 20, 24};
+    good.sumAttackAIRate = 24;
+    NPCGenerateInfo shadowed = good;
+    shadowed.rate = {20, 12, 24};  // the second kind sits under the first's band
+    NPCGenerateInfo short_ = good;
+    short_.rate = {12, 20};
+    list->infoList = {NPCGenerateInfo{}, good, shadowed, short_};
+    RoadSketch sketch;
+    const CityCheckInput in{sketch, engine.world()};
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CityValidator::Run(in, errors, "systems"));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("infoList[2].rate[1] = 12"), std::string::npos);
+    EXPECT_NE(errors[1].find("infoList[3]: 2 rates for 3 kinds"), std::string::npos);
+    NPCGenerateInfoList::instance = nullptr;
 }
 
 }  // namespace
