@@ -30,13 +30,15 @@ void Node::setLayer(int l) {
         Log::once("badlayer:" + name_, "layer index out of range on " + name_);
         return;
     }
+    if (l == layer_) return;
     layer_ = l;
+    if (watch_) watch_->nodeRelayered(*this);
 }
 
 bool Node::setLayer(std::string_view layerName) {
     int l = layerOf(layerName);
     if (l < 0) return false;
-    layer_ = l;
+    setLayer(l);
     return true;
 }
 
@@ -163,6 +165,7 @@ void Node::setActiveTree(bool on) {
 void Node::invalidatePose() {
     worldDirty_ = true;
     ++poseVersion_;
+    if (watch_) watch_->nodeMoved(*this);
     for (Node* c : children_) c->invalidatePose();
 }
 

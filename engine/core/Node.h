@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Comp.h"
+#include "engine/core/NodeWatch.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
@@ -113,6 +114,9 @@ public:
     const mat4& worldMatrix() const;
     /// Changes on every pose write to this node or an ancestor (for systems mirroring poses).
     uint32_t poseVersion() const { return poseVersion_; }
+    /// The one system told of this node's pose and layer changes, or null.
+    NodeWatch* watch() const { return watch_; }
+    void setWatch(NodeWatch* w) { watch_ = w; }
 
     // --- components ----------------------------------------------------------------------------
     /// Adds a component; runs its creation and enable steps synchronously when the node is active.
@@ -190,6 +194,7 @@ private:
     uint64_t rootOrder_ = 0;  // roots list in the order they became roots
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    NodeWatch* watch_ = nullptr;  // before comps_: a component leaving in its destructor may clear it
     std::vector<std::unique_ptr<Comp>> comps_;
     bool ownActive_ = true;
     bool active_ = false;

@@ -63,9 +63,7 @@ void PhysicsWorld::sync() {
 
 PhysicsWorld& installPhysics(Engine& e) {
     if (PhysicsWorld* w = e.get<PhysicsWorld>()) return *w;
-    PhysicsWorld* w = e.addModule(std::make_unique<PhysicsWorld>());
-    w->impl().setEngine(&e);
-    return *w;
+    return *e.addModule(std::make_unique<PhysicsWorld>());
 }
 
 PhysicsWorld* physics(Engine& e) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/math/Math.h"
 #include "engine/physics/bullet/BulletUtil.h"
@@ -143,7 +144,7 @@ void WorldImpl::removeShape(Shape& s) {
     dropPairsOfShape(r);
     detachShape(r);
     retire(std::move(r->bt));
-    eraseValue(pending_, r);
+    if (r->queued) eraseValue(pending_, r);
     s.rec_ = nullptr;
     const size_t slot = r->slot;
     if (slot + 1 != shapes_.size()) {
@@ -165,8 +166,45 @@ void WorldImpl::shapeGeometryChanged(Shape& s) {
     r->geomDirty = true;
     if (r->owner && !r->trigger)
         r->owner->structDirty = true;
-    else if (std::find(pending_.begin(), pending_.end(), r) == pending_.end())
-        pending_.push_back(r);
+    else
+        queue(r);
+}
+
+void WorldImpl::queue(ShapeRec* r) {
+    if (r->queued) return;
+    r->queued = true;
+    pending_.push_back(r);
+}
+
+void WorldImpl::nodeMoved(Node& n) {
+    for (int i = 0; i < n.compCount(); ++i)
+        if (auto* s = dynamic_cast<Shape*>(n.comp(i)); s && s->rec_ && s->rec_->world == this) queue(s->rec_);
+}
+
+void WorldImpl::nodeRelayered(Node& n) {
+    nodeMoved(n);
+}
+
+void WorldImpl::watchNode(ShapeRec* r) {
+    NodeWatch* w = r->node->watch();
+    if (w == this) return;
+    if (w)
+        Log::once("physics:watch:" + r->node->path(),
+                  "physics: " + r->node->path() + " is watched by another system; its collider may lag");
+    else
+        r->node->setWatch(this);
+}
+
+// Stops watching the node once none of its standalone shapes but r is left.
+void WorldImpl::unwatchNode(ShapeRec* r) {
+    Node* n = r->node;
+    if (n->watch() != this) return;
+    for (int i = 0; i < n->compCount(); ++i) {
+        auto* s = dynamic_cast<Shape*>(n->comp(i));
+        if (s && s != r->shape && s->rec_ && s->rec_->world == this && (s->rec_->trigger || !s->rec_->owner))
+            return;
+    }
+    n->setWatch(nullptr);
 }
 
 void WorldImpl::attachShape(ShapeRec* r, BodyRec* owner) {
@@ -177,7 +215,7 @@ void WorldImpl::attachShape(ShapeRec* r, BodyRec* owner) {
         r->tag.kind = ObjKind::Trigger;
         r->tag.body = owner;
         if (owner) owner->triggers.push_back(r);
-        triggers_.push_back(r);
+        watchNode(r);
         addStandalone(r);
     } else if (owner) {
         owner->solids.push_back(r);
@@ -185,17 +223,17 @@ void WorldImpl::attachShape(ShapeRec* r, BodyRec* owner) {
     } else {
         r->tag.kind = ObjKind::Static;
         r->tag.body = nullptr;
-        statics_.push_back(r);
         ++staticsSinceOptimize_;
         quietSteps_ = 0;
+        watchNode(r);
         addStandalone(r);
     }
 }
 
 void WorldImpl::detachShape(ShapeRec* r) {
     if (r->trigger) {
-        eraseValue(triggers_, r);
         if (r->owner) eraseValue(r->owner->triggers, r);
+        unwatchNode(r);
         removeStandalone(r);
     } else if (r->owner) {
         BodyRec* b = r->owner;
@@ -207,7 +245,7 @@ void WorldImpl::detachShape(ShapeRec* r) {
         r->geomDirty = true;
         b->structDirty = true;
     } else {
-        eraseValue(statics_, r);
+        unwatchNode(r);
         removeStandalone(r);
     }
     r->owner = nullptr;

@@ -52,16 +52,22 @@ Node* WorldImpl::ownerNode(const ObjTag* t) {
 namespace {
 enum class Phase { Begin, Persist, End };
 
-struct TrigEvent {
+struct TrigDelivery {
     Phase phase;
+    Ref<Node> node;
+    TriggerHit hit;
+};
+
+struct TrigEvent {
     Ref<Shape> a, b;  // both must still be registered when delivered
-    std::vector<std::pair<Ref<Node>, TriggerHit>> to;
+    std::vector<TrigDelivery> to;
 };
 
 struct ContactEvent {
-    Phase phase;
     Ref<Shape> a, b;
     Ref<Node> nodeA, nodeB;
+    bool toA = false, toB = false;
+    Phase phaseA = Phase::Begin, phaseB = Phase::Begin;
     Contact forA, forB;
 };
 
@@ -86,19 +92,68 @@ TriggerHit hitFrom(ShapeRec* self, ShapeRec* other) {
     h.otherBody = Ref<Body>(other->owner ? other->owner->body : nullptr);
     return h;
 }
+
+// The third recipient of a trigger pair: the other shape's body node, when it is neither of the first two.
+Node* otherBodyNode(const ShapeRec* trig, const ShapeRec* other) {
+    if (!other->owner) return nullptr;
+    Node* n = other->owner->node;
+    return n != other->node && n != trig->node ? n : nullptr;
+}
+
+// A recipient's phase this step, and whether it has now been told the begin.
+bool advance(bool present, bool listens, bool& told, Phase& phase) {
+    if (!listens) {
+        told = false;  // stopped listening: dropped silently
+        return false;
+    }
+    if (!present) {
+        if (!told) return false;
+        told = false;
+        phase = Phase::End;
+        return true;
+    }
+    phase = told ? Phase::Persist : Phase::Begin;
+    told = true;
+    return true;
+}
 }  // namespace
+
+// Worked out once per step per node: listeners come and go only through game code, which runs between steps
+// or during delivery (seen the step after).
+bool WorldImpl::listening(Node* n, ListenMemo& m) const {
+    if (m.step != steps_) {
+        m.step = steps_;
+        m.on = listens(n);
+    }
+    return m.on;
+}
+
+bool WorldImpl::ownerListening(ObjTag* t) const {
+    return t->kind == ObjKind::Body ? listening(t->body->node, t->body->listen)
+                                    : listening(t->shape->node, t->shape->listen);
+}
+
+uint8_t WorldImpl::trigListeners(ShapeRec* trig, ShapeRec* other) const {
+    uint8_t on = 0;
+    if (listening(trig->node, trig->listen)) on |= 1;
+    if (listening(other->node, other->listen)) on |= 2;
+    if (otherBodyNode(trig, other) && listening(other->owner->node, other->owner->listen)) on |= 4;
+    return on;
+}
 
 void WorldImpl::gatherEvents() {
     using Key = std::pair<uint64_t, uint64_t>;
+    // Only pairs someone listens to are gathered: the rest of the city's contacts cost one check each.
     std::vector<std::pair<Key, TrigState>> nowTrig;
     std::vector<std::pair<Key, Touch>> nowTouch;  // one entry per manifold, merged below
     const int nm = dispatcher_->getNumManifolds();
     for (int i = 0; i < nm; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int np = m->getNumContacts();
+        if (np == 0) continue;
         ObjTag* t0 = tagOf(m->getBody0());
         ObjTag* t1 = tagOf(m->getBody1());
         if (!t0 || !t1) continue;
-        const int np = m->getNumContacts();
         if (t0->kind == ObjKind::Trigger || t1->kind == ObjKind::Trigger) {
             for (int p = 0; p < np; ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
@@ -109,10 +164,12 @@ void WorldImpl::gatherEvents() {
                 const bool first = s0->trigger && (!s1->trigger || s0->id < s1->id);
                 ShapeRec* tr = first ? s0 : s1;
                 ShapeRec* ot = first ? s1 : s0;
+                if (!trigListeners(tr, ot)) continue;
                 nowTrig.emplace_back(key(tr->id, ot->id), TrigState{tr, ot});
             }
             continue;
         }
+        if (!ownerListening(t0) && !ownerListening(t1)) continue;
         const bool swapped = t1->id < t0->id;
         ObjTag* a = swapped ? t1 : t0;
         ObjTag* b = swapped ? t0 : t1;
@@ -136,6 +193,7 @@ void WorldImpl::gatherEvents() {
             touch->points.push_back(cp);
         }
     }
+    if (nowTrig.empty() && nowTouch.empty() && trigPairs_.empty() && contactPairs_.empty()) return;
     auto byKey = [](const auto& x, const auto& y) { return x.first < y.first; };
     std::stable_sort(nowTrig.begin(), nowTrig.end(), byKey);
     nowTrig.erase(std::unique(nowTrig.begin(), nowTrig.end(),
@@ -156,37 +214,51 @@ void WorldImpl::gatherEvents() {
         nowTouch.resize(out + 1);
     }
 
-    // Triggers: begin, persist and end per shape pair, in key order.
+    // Triggers: begin, persist and end per shape pair and recipient, in key order.
     std::vector<TrigEvent> tev;
-    auto emitTrig = [&](Phase ph, ShapeRec* tr, ShapeRec* ot) {
-        TrigEvent ev{ph, Ref<Shape>(tr->shape), Ref<Shape>(ot->shape), {}};
-        if (listens(tr->node)) ev.to.emplace_back(Ref<Node>(tr->node), hitFrom(tr, ot));
-        if (listens(ot->node)) ev.to.emplace_back(Ref<Node>(ot->node), hitFrom(ot, tr));
-        if (ot->owner && ot->owner->node != ot->node && ot->owner->node != tr->node &&
-            listens(ot->owner->node))
-            ev.to.emplace_back(Ref<Node>(ot->owner->node), hitFrom(ot, tr));
+    std::vector<std::pair<Key, TrigState>> nextTrig;
+    nextTrig.reserve(nowTrig.size());
+    auto emitTrig = [&](bool present, TrigState st) {
+        ShapeRec* tr = st.trig;
+        ShapeRec* ot = st.other;
+        const uint8_t on = trigListeners(tr, ot);
+        TrigEvent ev{Ref<Shape>(tr->shape), Ref<Shape>(ot->shape), {}};
+        for (uint8_t bit : {uint8_t{1}, uint8_t{2}, uint8_t{4}}) {
+            bool told = st.told & bit;
+            Phase ph;
+            const bool send = advance(present, (on & bit) != 0, told, ph);
+            st.told = static_cast<uint8_t>(told ? st.told | bit : st.told & ~bit);
+            if (!send) continue;
+            if (bit == 1)
+                ev.to.push_back({ph, Ref<Node>(tr->node), hitFrom(tr, ot)});
+            else
+                ev.to.push_back({ph, Ref<Node>(bit == 2 ? ot->node : ot->owner->node), hitFrom(ot, tr)});
+        }
         if (!ev.to.empty()) tev.push_back(std::move(ev));
+        return st;
     };
     {
         auto o = trigPairs_.begin();
         auto n = nowTrig.begin();
         while (o != trigPairs_.end() || n != nowTrig.end()) {
             if (n == nowTrig.end() || (o != trigPairs_.end() && o->first < n->first)) {
-                emitTrig(Phase::End, o->second.trig, o->second.other);
+                emitTrig(false, o->second);
                 ++o;
             } else if (o == trigPairs_.end() || n->first < o->first) {
-                emitTrig(Phase::Begin, n->second.trig, n->second.other);
+                nextTrig.emplace_back(n->first, emitTrig(true, n->second));
                 ++n;
             } else {
-                emitTrig(Phase::Persist, n->second.trig, n->second.other);
+                TrigState st = n->second;
+                st.told = o->second.told;
+                nextTrig.emplace_back(n->first, emitTrig(true, st));
                 ++o;
                 ++n;
             }
         }
-        trigPairs_ = std::move(nowTrig);
+        trigPairs_ = std::move(nextTrig);
     }
 
-    // Contacts per owner pair.
+    // Contacts per owner pair and side.
     std::vector<ContactEvent> cev;
     auto velOf = [](const ObjTag* t) { return t->kind == ObjKind::Body ? t->body->preVel : vec3(0.f); };
     auto makeFor = [](const ObjTag* other, ShapeRec* self, ShapeRec* otherShape, vec3 relVel) {
@@ -201,22 +273,27 @@ void WorldImpl::gatherEvents() {
     };
     std::vector<std::pair<std::pair<uint64_t, uint64_t>, ContactState>> next;
     next.reserve(nowTouch.size());
-    auto emitContact = [&](Phase ph, const ContactState& st, const Touch* touch) {
-        if (!listens(ownerNode(st.a)) && !listens(ownerNode(st.b))) return;
+    auto emitContact = [&](ContactState& st, const Touch* touch) {
         ContactEvent ev;
-        ev.phase = ph;
+        ev.toA = advance(touch != nullptr, ownerListening(st.a), st.toldA, ev.phaseA);
+        ev.toB = advance(touch != nullptr, ownerListening(st.b), st.toldB, ev.phaseB);
+        if (!ev.toA && !ev.toB) return;
         ev.a = st.shapeA;
         ev.b = st.shapeB;
         ev.nodeA = Ref<Node>(ownerNode(st.a));
         ev.nodeB = Ref<Node>(ownerNode(st.b));
         ShapeRec* sa = st.shapeA.get() ? st.shapeA->rec_ : nullptr;
         ShapeRec* sb = st.shapeB.get() ? st.shapeB->rec_ : nullptr;
-        ev.forA = makeFor(st.b, sa, sb, st.relVel);
-        ev.forB = makeFor(st.a, sb, sa, -st.relVel);
-        if (touch) {
-            ev.forA.points = touch->points;
-            ev.forB.points = touch->points;
-            for (ContactPoint& p : ev.forB.points) p.normal = -p.normal;
+        if (ev.toA) {
+            ev.forA = makeFor(st.b, sa, sb, st.relVel);
+            if (touch) ev.forA.points = touch->points;
+        }
+        if (ev.toB) {
+            ev.forB = makeFor(st.a, sb, sa, -st.relVel);
+            if (touch) {
+                ev.forB.points = touch->points;
+                for (ContactPoint& p : ev.forB.points) p.normal = -p.normal;
+            }
         }
         cev.push_back(std::move(ev));
     };
@@ -225,13 +302,13 @@ void WorldImpl::gatherEvents() {
         auto n = nowTouch.begin();
         while (o != contactPairs_.end() || n != nowTouch.end()) {
             if (n == nowTouch.end() || (o != contactPairs_.end() && o->first < n->first)) {
-                emitContact(Phase::End, o->second, nullptr);
+                emitContact(o->second, nullptr);
                 ++o;
             } else if (o == contactPairs_.end() || n->first < o->first) {
                 const Touch& t = n->second;
                 ContactState st{t.a, t.b, Ref<Shape>(t.shapeA ? t.shapeA->shape : nullptr),
                                 Ref<Shape>(t.shapeB ? t.shapeB->shape : nullptr), velOf(t.a) - velOf(t.b)};
-                emitContact(Phase::Begin, st, &t);
+                emitContact(st, &t);
                 next.emplace_back(n->first, st);
                 ++n;
             } else {
@@ -239,7 +316,7 @@ void WorldImpl::gatherEvents() {
                 ContactState st = o->second;
                 st.shapeA = Ref<Shape>(t.shapeA ? t.shapeA->shape : nullptr);
                 st.shapeB = Ref<Shape>(t.shapeB ? t.shapeB->shape : nullptr);
-                emitContact(Phase::Persist, st, &t);
+                emitContact(st, &t);
                 next.emplace_back(n->first, st);
                 ++o;
                 ++n;
@@ -250,28 +327,36 @@ void WorldImpl::gatherEvents() {
 
     // Delivery. A pair whose shape was disabled or destroyed by an earlier handler is skipped silently.
     for (TrigEvent& ev : tev)
-        for (auto& [node, hit] : ev.to) {
+        for (TrigDelivery& d : ev.to) {
             if (!isRegistered(ev.a.get()) || !isRegistered(ev.b.get())) break;
-            deliver(node, [&](Comp& c) {
-                if (ev.phase == Phase::Begin)
-                    c.onTriggerBegin(hit);
-                else if (ev.phase == Phase::Persist)
-                    c.onTriggerPersist(hit);
+            deliver(d.node, [&](Comp& c) {
+                if (d.phase == Phase::Begin)
+                    c.onTriggerBegin(d.hit);
+                else if (d.phase == Phase::Persist)
+                    c.onTriggerPersist(d.hit);
                 else
-                    c.onTriggerEnd(hit);
+                    c.onTriggerEnd(d.hit);
             });
         }
     for (ContactEvent& ev : cev) {
-        const std::pair<Ref<Node>*, Contact*> sides[2] = {{&ev.nodeA, &ev.forA}, {&ev.nodeB, &ev.forB}};
-        for (auto [node, contact] : sides) {
+        struct Side {
+            bool on;
+            Phase phase;
+            Ref<Node>* node;
+            Contact* contact;
+        };
+        const Side sides[2] = {{ev.toA, ev.phaseA, &ev.nodeA, &ev.forA},
+                               {ev.toB, ev.phaseB, &ev.nodeB, &ev.forB}};
+        for (const Side& side : sides) {
             if (!isRegistered(ev.a.get()) || !isRegistered(ev.b.get())) break;
-            deliver(*node, [&](Comp& c) {
-                if (ev.phase == Phase::Begin)
-                    c.onContactBegin(*contact);
-                else if (ev.phase == Phase::Persist)
-                    c.onContactPersist(*contact);
+            if (!side.on) continue;
+            deliver(*side.node, [&](Comp& c) {
+                if (side.phase == Phase::Begin)
+                    c.onContactBegin(*side.contact);
+                else if (side.phase == Phase::Persist)
+                    c.onContactPersist(*side.contact);
                 else
-                    c.onContactEnd(*contact);
+                    c.onContactEnd(*side.contact);
             });
         }
     }

@@ -99,6 +99,8 @@ WorldImpl::~WorldImpl() {
         b->body->world_ = nullptr;
     }
     for (auto& s : shapes_) {
+        // The nodes outlive this world when the engine tears down; they must not call it afterwards.
+        if (s->node->watch() == this) s->node->setWatch(nullptr);
         if (s->inWorld) world_->removeCollisionObject(s->obj.get());
         s->shape->rec_ = nullptr;
         s->shape->world_ = nullptr;
@@ -395,18 +397,15 @@ void WorldImpl::syncBody(BodyRec* b, bool forStep) {
 }
 
 void WorldImpl::sync(bool forStep) {
+    // Only standalone shapes whose node, layer or geometry changed since the last sync need work (nodeMoved).
     // Retired Bullet shapes may still be referenced by compounds rebuilt below; free them afterwards.
-    for (ShapeRec* r : std::vector<ShapeRec*>(pending_)) {
-        eraseValue(pending_, r);
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        ShapeRec* r = pending_[i];
+        r->queued = false;
         if (r->owner && !r->trigger) continue;
         syncStandalone(r);
     }
-    int64_t frame = engine_ ? engine_->time().frame() : -1;
-    if (forStep || frame != staticPollFrame_) {
-        staticPollFrame_ = frame;
-        for (size_t i = 0; i < statics_.size(); ++i) syncStandalone(statics_[i]);
-    }
-    for (size_t i = 0; i < triggers_.size(); ++i) syncStandalone(triggers_[i]);
+    pending_.clear();
     if (bodiesUnsorted_) sortBodies();
     for (size_t i = 0; i < bodies_.size(); ++i) {
         BodyRec* b = bodies_[i].get();
@@ -431,8 +430,7 @@ void WorldImpl::sortBodies() {
 
 // --- the step ----------------------------------------------------------------------------------------------
 
-void WorldImpl::step(Engine& e) {
-    engine_ = &e;
+void WorldImpl::step(Engine&) {
     sync(true);
     world_->stepSimulation(kStep, 0, kStep);
     ++steps_;

@@ -1,6 +1,6 @@
 #pragma once
-// The Bullet side of the physics world. Only the physics module's sources include this header. Its members are
-// defined one concern a file: WorldImpl.cpp (set-up, sync, step), WorldBodies.cpp, WorldRays.cpp,
+// The Bullet side of the physics world. Only the physics module's sources include this header. Its members
+// are defined one concern a file: WorldImpl.cpp (set-up, sync, step), WorldBodies.cpp, WorldRays.cpp,
 // WorldSweep.cpp, WorldEvents.cpp and WorldJoints.cpp.
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/core/NodeWatch.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 #include "engine/physics/Body.h"
@@ -44,6 +45,12 @@ struct ObjTag {
     uint32_t stamp = 0;
 };
 
+/// Whether a node had a listener for physics events, as worked out once per step.
+struct ListenMemo {
+    uint64_t step = 0;
+    bool on = false;
+};
+
 /// Geometry after the node's scale.
 struct Geom {
     ShapeDims::Kind kind = ShapeDims::Kind::Box;
@@ -70,6 +77,8 @@ struct ShapeRec {
     int layer = 0;
     uint32_t poseVer = 0;
     bool geomDirty = true;
+    bool queued = false;  // in the world's pending list
+    ListenMemo listen;    // for node
     // standalone (static collider or trigger)
     std::unique_ptr<btCollisionObject> obj;
     ObjTag tag;
@@ -109,6 +118,7 @@ struct BodyRec {
     vec3 preVel{0.f};
     btTransform preT = btTransform::getIdentity();  // at the start of the step
     float sweepRadius = 0.f;                        // fast bodies: half the smallest extent
+    ListenMemo listen;                              // for node
 };
 
 struct JointRec {
@@ -125,13 +135,17 @@ struct JointRec {
     btTransform frameB = btTransform::getIdentity();  // relative to node B's origin (world when no B)
 };
 
-class WorldImpl {
+// Standalone shapes (static colliders and triggers) are not polled: their nodes are watched, and a moved,
+// re-layered or reshaped one is queued for the next sync.
+class WorldImpl final : public NodeWatch {
   public:
     static constexpr float kStep = 0.02f;
     static constexpr float kTouch = 0.01f;
 
     WorldImpl();
     ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+    WorldImpl& operator=(const WorldImpl&) = delete;
 
     // --- registration (components call these) ------------------------------------------------
     void addShape(Shape& s);
@@ -171,7 +185,8 @@ class WorldImpl {
     vec3 gravity() const { return gravity_; }
     void setGravity(vec3 g);
     uint64_t stepCount() const { return steps_; }
-    void setEngine(Engine* e) { engine_ = e; }
+    void nodeMoved(Node& n) override;
+    void nodeRelayered(Node& n) override;
 
     uint32_t collideMaskOf(uint32_t layers) const;
     bool pairAllowed(const ObjTag& a, const ObjTag& b) const;
@@ -182,9 +197,12 @@ class WorldImpl {
         uint64_t id;
         RayHit hit;
     };
+    // A pair is tracked only while one of its recipients listens; each recipient has been told its begin or
+    // not, so one that starts listening later gets a begin first and one that stops is dropped silently.
     struct TrigState {
         ShapeRec* trig;
         ShapeRec* other;
+        uint8_t told = 0;  // recipients: 1 the trigger's node, 2 the other's node, 4 the other's body node
     };
     struct ContactState {
         // owner A is the lower id
@@ -192,6 +210,7 @@ class WorldImpl {
         ObjTag* b;
         Ref<Shape> shapeA, shapeB;
         vec3 relVel{0.f};  // A's view
+        bool toldA = false, toldB = false;
     };
     struct Touch {
         ObjTag* a;
@@ -216,6 +235,9 @@ class WorldImpl {
     btTransform nodeTransform(const Node* n) const;
     btTransform bodyTransform(BodyRec* b) const;
     btTransform childLocal(ShapeRec* r) const;
+    void queue(ShapeRec* r);
+    void watchNode(ShapeRec* r);
+    void unwatchNode(ShapeRec* r);
     void addStandalone(ShapeRec* r);
     void removeStandalone(ShapeRec* r);
     void syncStandalone(ShapeRec* r);
@@ -239,8 +261,10 @@ class WorldImpl {
                   std::vector<RayCandidate>& out, bool closest);
     ShapeRec* shapeAt(ObjTag* t, int index) const;
     static Node* ownerNode(const ObjTag* t);
+    bool listening(Node* n, ListenMemo& m) const;
+    bool ownerListening(ObjTag* t) const;
+    uint8_t trigListeners(ShapeRec* trig, ShapeRec* other) const;
 
-    Engine* engine_ = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -252,15 +276,12 @@ class WorldImpl {
     vec3 gravity_{0.f, -9.81f, 0.f};
     uint64_t nextId_ = 1;
     uint64_t steps_ = 0;
-    int64_t staticPollFrame_ = -2;
     bool bodiesUnsorted_ = false;
 
     std::vector<std::unique_ptr<ShapeRec>> shapes_;  // every registered shape
     std::vector<std::unique_ptr<BodyRec>> bodies_;   // sorted by (depth, id) for write-back
     std::vector<std::unique_ptr<JointRec>> joints_;
-    std::vector<ShapeRec*> statics_;                            // standalone solid shapes with no body
-    std::vector<ShapeRec*> triggers_;                           // every trigger shape
-    std::vector<ShapeRec*> pending_;                            // standalone shapes whose geometry changed
+    std::vector<ShapeRec*> pending_;  // standalone shapes whose node, layer or geometry changed
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // freed at the end of the next sync
     std::vector<std::unique_ptr<btCompoundShape>> graveCompounds_;
     // Tracked pairs, sorted by key (ids, so the order is the same every run).

@@ -155,6 +155,45 @@ TEST_F(TriggerTest, DisablingInsideAHandlerStopsTheRestOfThatPair) {
     EXPECT_EQ(r.playerRec->count("tb"), 1);  // the pick-up's, not the gate's
 }
 
+// Pairs nobody listens to are not tracked, so each side's begin comes when it starts listening.
+TEST_F(PhysicsTest, AListenerAddedLaterGetsABeginAndOneRemovedIsDroppedSilently) {
+    Node* f = floor(0.f);
+    auto* floorRec = f->add<Recorder>();
+    Body* b = dynBox("crate", vec3(0.f, 0.5f, 0.f));
+    Node* crate = b->node();
+    steps(10);
+    ASSERT_EQ(floorRec->folded(), "cb cp*");
+    auto* late = crate->add<Recorder>();
+    steps(5);
+    EXPECT_EQ(late->folded(), "cb cp*");
+    EXPECT_EQ(floorRec->count("cb"), 1);  // the floor's side goes on staying
+    EXPECT_NEAR(late->contacts.front().relVel.y, -floorRec->contacts.front().relVel.y, 1e-6f);
+    e.world().removeNow(late);
+    e.world().removeNow(floorRec);
+    steps(5);  // nobody listens: the pair is no longer tracked
+    auto* again = crate->add<Recorder>();
+    steps(3);
+    EXPECT_EQ(again->folded(), "cb cp*");
+    b->setGravity(false);
+    b->teleport(vec3(0.f, 5.f, 0.f));
+    steps(1);
+    EXPECT_EQ(again->log.back(), "ce");
+}
+
+TEST_F(TriggerTest, TriggerListenersAddedLaterGetABeginAndTheEnd) {
+    TriggerRig r = rig();
+    e.world().removeNow(r.pickupRec);
+    e.world().removeNow(r.playerRec);
+    steps(45);  // well inside, nobody listening
+    auto* pickupRec = r.pickup->add<Recorder>();
+    steps(2);
+    auto* playerRec = r.player->node()->add<Recorder>();
+    steps(60);
+    EXPECT_EQ(pickupRec->folded(), "tb tp* te");
+    EXPECT_EQ(playerRec->folded(), "tb tp* te");
+    EXPECT_EQ(pickupRec->count("tp"), playerRec->count("tp") + 2);
+}
+
 TEST_F(PhysicsTest, TwoStaticShapesNeverPair) {
     Node* t = node("zone", vec3(0.f), nullptr, "Triger");
     box(t, vec3(4.f))->setTrigger(true);

@@ -1,5 +1,7 @@
 // Colliders and rays: per-shape layers in a compound, hit order, the ray rules, run-time sizes, surfaces.
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "engine/math/Math.h"
 #include "engine/physics/tests/PhysicsFixture.h"
@@ -190,6 +192,67 @@ TEST_F(PhysicsTest, ShapesScaleWithTheirNode) {
     RayHit hit;
     ASSERT_TRUE(phys.castRay(vec3(0.f, 10.f, 0.f), -kUp, PhysicsWorld::kInf, LayerMask::all(), false, &hit));
     EXPECT_NEAR(hit.point.y, 4.5f, 1e-4f);  // centre 3, half height 1.5
+}
+
+// Static colliders are not polled: every way their world pose or layer can change reaches the next query.
+TEST_F(PhysicsTest, StaticColliderChangesAreSeenByTheNextQuery) {
+    struct Case {
+        const char* what;
+        std::function<void(Node* block, Node* wall, Node* other)> change;
+        float x, top;  // where a ray down finds the wall's top afterwards
+        const char* layer;
+    };
+    const Case cases[] = {
+        {"own pose", [](Node*, Node* w, Node*) { w->setPos(vec3(20.f, 0.f, 0.f)); }, 20.f, 0.5f, "BUILDING"},
+        {"parent pose", [](Node* b, Node*, Node*) { b->setPos(vec3(30.f, 0.f, 0.f)); }, 30.f, 0.5f,
+         "BUILDING"},
+        {"parent scale", [](Node* b, Node*, Node*) { b->setLocalScale(vec3(1.f, 4.f, 1.f)); }, 0.f, 2.f,
+         "BUILDING"},
+        {"re-parent", [](Node*, Node* w, Node* o) { w->attachKeepLocal(o); }, 40.f, 0.5f, "BUILDING"},
+        {"layer", [](Node*, Node* w, Node*) { w->setLayer(std::string_view("Floor")); }, 0.f, 0.5f, "Floor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* block = node("block", vec3(0.f));
+        Node* wall = node("wall", vec3(0.f), block, "BUILDING");
+        box(wall, vec3(1.f));
+        Node* other = node("other", vec3(40.f, 0.f, 0.f));
+        steps(1);
+        c.change(block, wall, other);
+        RayHit hit;
+        ASSERT_TRUE(phys.castRay(vec3(c.x, 10.f, 0.f), -kUp, 20.f, LayerMask::of({c.layer}), false, &hit));
+        EXPECT_EQ(hit.node.get(), wall);
+        EXPECT_NEAR(hit.point.y, c.top, 1e-4f);
+        if (c.x != 0.f) {
+            EXPECT_FALSE(phys.castRay(vec3(0.f, 10.f, 0.f), -kUp, 20.f));
+        }
+        if (std::string_view(c.layer) != "BUILDING") {
+            EXPECT_FALSE(phys.castRay(vec3(c.x, 10.f, 0.f), -kUp, 20.f, LayerMask::of({"BUILDING"})));
+        }
+        e.world().destroyNow(block);
+        e.world().destroyNow(other);
+    }
+}
+
+// The physics world goes before the nodes when an engine is torn down; a node moved afterwards must not
+// reach it.
+class MovedOnDestroy : public Comp {
+    ENG_COMP(MovedOnDestroy, Comp)
+  public:
+    void onDestroyed() override { node()->setPos(vec3(1.f, 2.f, 3.f)); }
+};
+
+TEST(PhysicsTeardown, NodesMovedAfterThePhysicsWorldHasGoneDoNotReachIt) {
+    Log::setEcho(false);
+    EngineConfig c;
+    c.frameTime = 0.02;
+    auto e = std::make_unique<Engine>(c);
+    installPhysics(*e);
+    Node* wall = e->world().create("wall");
+    wall->add<BoxShape>();
+    wall->add<MovedOnDestroy>();
+    e->runFrames(1);
+    e.reset();  // under ASan a call into the freed world would stop here
 }
 
 // Scene and template files name these classes and fields.
