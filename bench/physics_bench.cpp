@@ -49,7 +49,8 @@ struct CityScene {
     eng::PhysicsWorld& phys;
     std::vector<eng::Body*> bodies;
 
-    CityScene() : e(config()), phys(eng::installPhysics(e)) {
+    // Out of line, so a profile tells the set-up from the timed loop.
+    [[gnu::noinline]] CityScene() : e(config()), phys(eng::installPhysics(e)) {
         eng::Log::setEcho(false);
         eng::Node* ground = e.world().create("ground");
         ground->setLayer(std::string_view("Floor"));
@@ -121,7 +122,7 @@ struct RawCity {
 
     static btVector3 bt(vec3 v) { return btVector3(v.x, v.y, v.z); }
 
-    RawCity() {
+    [[gnu::noinline]] RawCity() {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         world.getSolverInfo().m_numIterations = eng::PhysicsWorld::kSolverIterations;
         world.setForceUpdateAllAabbs(false);
@@ -261,16 +262,27 @@ BENCHMARK(BM_Rays1000City)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                const std::string name = r.run_name.function_name;
-                const double t = r.GetAdjustedCPUTime();
+        // The median when repeated, else the fastest run.
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string name = r.run_name.function_name;
+            const double t = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medians[name] = t;
+            } else if (r.run_type == Run::RT_Iteration) {
                 auto it = times.find(name);
                 times[name] = it == times.end() ? t : std::min(it->second, t);
             }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    double time(const std::string& name) const {
+        auto m = medians.find(name);
+        if (m != medians.end()) return m->second;
+        auto t = times.find(name);
+        return t != times.end() ? t->second : 0.0;
+    }
+    std::map<std::string, double> times, medians;
 };
 
 }  // namespace
@@ -280,11 +292,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto wrapped = reporter.times.find("BM_PhysicsStepCity");
-    const auto raw = reporter.times.find("BM_PhysicsStepCityRawBullet");
-    if (wrapped != reporter.times.end() && raw != reporter.times.end() && raw->second > 0.0)
-        std::printf("physics step, wrapper / raw Bullet: %.3f (budget: under 1.15)\n",
-                    wrapped->second / raw->second);
+    const double wrapped = reporter.time("BM_PhysicsStepCity");
+    const double raw = reporter.time("BM_PhysicsStepCityRawBullet");
+    if (wrapped > 0.0 && raw > 0.0)
+        std::printf("physics step, wrapper / raw Bullet: %.3f (budget: under 1.15)\n", wrapped / raw);
     benchmark::Shutdown();
     return 0;
 }
