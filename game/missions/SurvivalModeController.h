@@ -1,7 +1,9 @@
 #pragma once
 // The SURVIVAL mission mode. A stand-in so far: it switches in and out of the mode loop and does nothing
 // else.
+#include "engine/core/Ref.h"
 #include "game/city/GameModeController.h"
+#include "game/missions/SurvivalModeInfo.h"
 
 namespace city {
 
@@ -10,6 +12,7 @@ class SurvivalModeController : public GameModeController {
   public:
     SurvivalModeController() { mode = GAMEMODE::SURVIVAL; }
     bool restartFlag = false;
+    eng::Ref<SurvivalModeInfo> info;  ///< the arena of the mission running
 
     void MyUpdate() override;
     void Reset(int index) override;

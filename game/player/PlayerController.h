@@ -17,6 +17,7 @@ class AIController;
 class VechicleController;
 class PlayerAnimationCtl;
 class HealthController;
+class GunCtl;
 
 class PlayerController : public eng::Comp {
     ENG_COMP(PlayerController, eng::Comp)
@@ -29,6 +30,8 @@ class PlayerController : public eng::Comp {
     eng::Ref<VechicleController> car;      ///< the vehicle the player is in, or none
     eng::Ref<PlayerAnimationCtl> animaCtl;
     eng::Ref<HealthController> healCtl;
+    eng::Ref<GunCtl> gun;         ///< the hand gun held, or none
+    eng::Ref<GunCtl> machineGun;  ///< the machine gun held, or none
     /// Raised when a mission must fail; the current mission mode acts.
     eng::Signal<> resetSence;
     /// Raised when the player dies.
