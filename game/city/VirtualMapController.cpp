@@ -6,7 +6,20 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshDraw.h"
+#include "game/ai/AICarPoolController.h"
+#include "game/city/BuildingMatPoolList.h"
+#include "game/city/BuildingPoolList.h"
+#include "game/city/CollectingObjPool.h"
+#include "game/city/CollectingObject.h"
 #include "game/city/RoadLocate.h"
+#include "game/city/StreetLight.h"
+#include "game/city/StreetLightRecycle.h"
+#include "game/foundation/GlobalDefine.h"
+#include "game/foundation/GlobalInf.h"
+#include "game/missions/GameSenceTutorialController.h"
+#include "game/player/PlayerController.h"
 
 namespace city {
 
@@ -15,7 +28,12 @@ ENG_REGISTER(VirtualMapController)
 void VirtualMapController::reflect(eng::Reflect<VirtualMapController>& r) {
     r.field("blockMap", &VirtualMapController::blockMap)
         .field("roadList", &VirtualMapController::roadList)
-        .field("locateNewList", &VirtualMapController::locateNewList);
+        .field("locateNewList", &VirtualMapController::locateNewList)
+        .field("buildingMatPoolList", &VirtualMapController::buildingMatPoolList)
+        .field("appearMatList", &VirtualMapController::appearMatList)
+        .field("disappearMatList", &VirtualMapController::disappearMatList)
+        .field("buildingPoolList", &VirtualMapController::buildingPoolList)
+        .field("playerWallPool", &VirtualMapController::playerWallPool);
 }
 
 void VirtualMapController::GetPlayerLocation(eng::Node* pos) {
@@ -127,12 +145,277 @@ void VirtualMapController::GetPorduceLocate(RoadPointNew* cur, RoadPointNew* pre
 
 void VirtualMapController::GetNpcProducePos(eng::vec3, float) {}
 
-void VirtualMapController::ChangeBlock(eng::vec3) {
-    // placeholder: swap the streamed building, item and wall blocks around the player (block streaming)
+// --- block streaming -------------------------------------------------------------------------------------
+
+namespace {
+
+bool contains(const VirtualMapController::BlockList& list, const BlockDateNew* b) {
+    return std::find(list.begin(), list.end(), b) != list.end();
+}
+
+/// Every mesh of the object draws with m from now on; a missing material changes nothing.
+void setMat(eng::Node* obj, const eng::Ref<eng::Shading>& m) {
+    if (!obj || !m) return;
+    std::shared_ptr<eng::Shading> shared = m->shared_from_this();
+    for (eng::MeshDraw* d : obj->findAllBelow<eng::MeshDraw>(true)) d->setShared(shared);
+}
+
+void setWhite(const std::vector<eng::Ref<eng::Shading>>& mats, float alpha) {
+    for (const auto& m : mats)
+        if (m) m->setColour(eng::Colour(1.f, 1.f, 1.f, alpha));
+}
+
+}  // namespace
+
+void VirtualMapController::AddInCurBlock(int x, int y) {
+    BlockMapDateNew* map = blockMap.get();
+    if (!map || x < 0 || y < 0 || x >= map->Columns() || y >= map->Rows()) return;
+    curBuildingBlockList.push_back(map->BlockAt(x, y));
+}
+
+void VirtualMapController::AddInCurItemBlock(int x, int y) {
+    BlockMapDateNew* map = blockMap.get();
+    if (!map || x < 0 || y < 0 || x >= map->Columns() || y >= map->Rows()) return;
+    curItemBlockList.push_back(map->BlockAt(x, y));
+}
+
+void VirtualMapController::GetCurBlockList(eng::vec3 pos) {
+    curBuildingBlockList.clear();
+    BlockMapDateNew* map = blockMap.get();
+    const std::optional<eng::vec2> at = map ? map->GetBlockIndex(pos) : std::nullopt;
+    if (!at) return;
+    const int c = static_cast<int>(at->x);
+    const int r = static_cast<int>(at->y);
+    if (!GlobalDefine::smallPhoneFlag) {
+        for (int y = r - 2; y <= r + 2; ++y) AddInCurBlock(c - 2, y);
+        for (int y = r - 2; y <= r + 2; ++y) AddInCurBlock(c + 2, y);
+        for (int x = c - 1; x <= c + 1; ++x) {
+            AddInCurBlock(x, r - 2);
+            AddInCurBlock(x, r + 2);
+        }
+        curItemBlockList.clear();
+        for (int x = c - 1; x <= c + 1; ++x)
+            for (int y = r - 1; y <= r + 1; ++y) AddInCurItemBlock(x, y);
+    }
+    for (int x = c - 1; x <= c + 1; ++x)
+        for (int y = r - 1; y <= r + 1; ++y) AddInCurBlock(x, y);
+}
+
+void VirtualMapController::RecycleBuildings(BlockDateNew* b) {
+    BuildingPoolList* pools = buildingPoolList.get();
+    for (size_t j = 0; j < b->enableBuildingList.size(); ++j) {
+        eng::Node* n = b->enableBuildingList[j].get();
+        if (!n) continue;
+        BuildingPool* pool =
+            pools && j < b->buildingList.size() ? pools->Pool(b->buildingList[j].index) : nullptr;
+        if (pool)
+            pool->RecycleObj(n);
+        else
+            n->setActiveTree(false);
+    }
+    b->enableBuildingList.clear();
+}
+
+void VirtualMapController::RecycleItems(BlockDateNew* b) {
+    BuildingPoolList* pools = buildingPoolList.get();
+    for (size_t j = 0; j < b->enableItemList.size(); ++j) {
+        eng::Node* n = b->enableItemList[j].get();
+        if (!n) continue;  // none: never placed, or a prop that recycled itself
+        BuildingPool* pool = pools && j < b->itemList.size() ? pools->Pool(b->itemList[j].index) : nullptr;
+        if (pool)
+            pool->RecycleObj(n);
+        else
+            n->setActiveTree(false);
+    }
+    b->enableItemList.clear();
+}
+
+void VirtualMapController::RecycleCollectingAndWalls(BlockDateNew* b) {
+    CollectingObjPool* cpool = CollectingObjPool::instance.get();
+    for (auto& c : b->enableCollectingList)
+        if (CollectingObject* o = c.get(); o && cpool) cpool->RecycleCollectingObj(o, o->type);
+    b->enableCollectingList.clear();
+    for (auto& w : b->enablePlayerWallList) {
+        if (!w) continue;
+        if (BuildingPool* wp = playerWallPool.get())
+            wp->RecycleObj(w.get());
+        else
+            w->setActiveTree(false);
+    }
+    b->enablePlayerWallList.clear();
+}
+
+void VirtualMapController::PlaceKinds(const std::vector<BuildingInfo>& infos,
+                                      std::vector<eng::Ref<eng::Node>>& out, BlockDateNew* block,
+                                      bool items) {
+    BuildingPoolList* pools = buildingPoolList.get();
+    BuildingMatPoolList* mats = buildingMatPoolList.get();
+    for (const BuildingInfo& info : infos) {
+        BuildingPool* pool = pools ? pools->Pool(info.index) : nullptr;
+        eng::Node* n = pool ? pool->GetObj() : nullptr;
+        if (!n) {
+            // A kind outside the pool list places nothing; the slot keeps the lists parallel.
+            eng::Log::once("VirtualMapController.kind." + std::to_string(info.index),
+                           "VirtualMapController: no pool for kind " + std::to_string(info.index));
+            out.emplace_back(nullptr);
+            continue;
+        }
+        n->setPos(info.position);
+        n->setEuler(info.rotation);
+        if (const BuildingMatInfo* m = mats ? mats->Mat(info.index) : nullptr) setMat(n, m->appearMat);
+        out.emplace_back(n);
+        if (!items) continue;
+        const int slot = static_cast<int>(out.size()) - 1;
+        for (StreetLight* l : n->findAllBelow<StreetLight>(true)) l->SetBlockSlot(block, slot);
+        for (StreetLightRecycle* l : n->findAllBelow<StreetLightRecycle>(true)) l->SetBlockSlot(block, slot);
+    }
+}
+
+static void setKindMats(BlockDateNew* b, const BuildingMatPoolList* mats, bool items, int which) {
+    if (!mats) return;
+    const auto& infos = items ? b->itemList : b->buildingList;
+    const auto& objs = items ? b->enableItemList : b->enableBuildingList;
+    for (size_t j = 0; j < objs.size() && j < infos.size(); ++j) {
+        const BuildingMatInfo* m = mats->Mat(infos[j].index);
+        if (!m || !objs[j]) continue;
+        setMat(objs[j].get(), which == 0 ? m->appearMat : which == 1 ? m->disappearMat : m->targetMat);
+    }
+}
+
+CollectingObject* VirtualMapController::SetCollectingObj(const CollectingInfo& info, BlockDateNew* block) {
+    CollectingObjPool* cpool = CollectingObjPool::instance.get();
+    CollectingObject* o = cpool ? cpool->GetCollectingObj(info.type) : nullptr;
+    if (!o) return nullptr;
+    o->node()->setPos(info.pos);
+    o->index = info.index;
+    o->node()->setActiveTree(true);
+    for (eng::Node* part : {o->label.get(), o->box.get()}) {
+        if (!part) continue;
+        if (auto* d = part->find<eng::MeshDraw>())
+            if (eng::Shading* s = d->shared()) s->setAlpha(1.f);
+        part->setLocalScale(eng::vec3(1.f));
+    }
+    o->blockData = block;
+    return o;
+}
+
+void VirtualMapController::ChangeBlock(eng::vec3 pos) {
+    const BuildingMatPoolList* mats = buildingMatPoolList.get();
+    appearCount = 0.f;
+    changeBlockFlag = true;
+    disappearFlag = true;
+    disappearCount = 1.f;
+    GetCurBlockList(pos);
+    setWhite(appearMatList, 0.f);
+    setWhite(disappearMatList, 1.f);
+    for (BlockDateNew* b : disappearBlock) {
+        RecycleBuildings(b);
+        RecycleCollectingAndWalls(b);
+    }
+    disappearBlock.clear();
+    for (BlockDateNew* b : preBuildingBlockList) {
+        if (contains(curBuildingBlockList, b)) continue;
+        disappearBlock.push_back(b);
+        setKindMats(b, mats, false, 1);
+        RecycleCollectingAndWalls(b);
+    }
+    for (BlockDateNew* b : appearBlock) setKindMats(b, mats, false, 2);
+    appearBlock.clear();
+    for (BlockDateNew* b : curBuildingBlockList) {
+        if (contains(preBuildingBlockList, b)) continue;
+        if (!b->buildingList.empty()) {
+            appearBlock.push_back(b);
+            PlaceKinds(b->buildingList, b->enableBuildingList, b, false);
+        }
+        for (const CollectingInfo& info : b->collectingInfoList) {
+            const std::vector<int>* data = info.type == COLLECTTYPE::HANDGUN ? &GlobalInf::collectHandGunData
+                                           : info.type == COLLECTTYPE::MACHINEGUN
+                                               ? &GlobalInf::collectMachineGunData
+                                           : info.type == COLLECTTYPE::CAR ? &GlobalInf::collectCarData
+                                                                           : nullptr;
+            if (!data) continue;
+            if (info.index < 0 || info.index >= static_cast<int>(data->size())) {
+                eng::Log::debug("VirtualMapController: collectable " + std::to_string(info.index) +
+                                " is outside its collection; skipped");
+                continue;
+            }
+            if ((*data)[static_cast<size_t>(info.index)] != 0) continue;  // taken: never placed again
+            if (CollectingObject* o = SetCollectingObj(info, b)) b->enableCollectingList.emplace_back(o);
+        }
+        for (const PlayerWallInfo& w : b->playerWall) {
+            eng::Node* n = playerWallPool ? playerWallPool->GetObj() : nullptr;
+            if (!n) break;
+            n->setPos(w.position);
+            n->setEuler(w.rotation);
+            b->enablePlayerWallList.emplace_back(n);
+        }
+    }
+    preBuildingBlockList = curBuildingBlockList;
+    CheckMotor();
+    if (!GlobalDefine::smallPhoneFlag) ChangeItemBlock();
+}
+
+void VirtualMapController::ChangeItemBlock() {
+    const BuildingMatPoolList* mats = buildingMatPoolList.get();
+    for (BlockDateNew* b : disappearItemBlock) RecycleItems(b);
+    disappearItemBlock.clear();
+    for (BlockDateNew* b : preItemBlockList) {
+        if (contains(curItemBlockList, b)) continue;
+        disappearItemBlock.push_back(b);
+        setKindMats(b, mats, true, 1);
+    }
+    for (BlockDateNew* b : appearItemBlock) setKindMats(b, mats, true, 2);
+    appearItemBlock.clear();
+    for (BlockDateNew* b : curItemBlockList) {
+        if (contains(preItemBlockList, b) || b->itemList.empty()) continue;
+        appearItemBlock.push_back(b);
+        PlaceKinds(b->itemList, b->enableItemList, b, true);
+    }
+    preItemBlockList = curItemBlockList;
 }
 
 void VirtualMapController::CheckMotor() {
-    // placeholder: the blocks' parked-motorbike poses go to the car pool with the block content.
+    if (GameSenceTutorialController::instance) return;
+    AICarPoolController* cars = AICarPoolController::instance.get();
+    if (!cars) return;
+    for (BlockDateNew* b : curBuildingBlockList)
+        for (size_t i = 0; i < b->motorPos.size(); ++i)
+            cars->GetMotor(b->motorPos[i],
+                           i < b->motorRot.size() ? b->motorRot[i] : eng::quat(1.f, 0.f, 0.f, 0.f));
+}
+
+void VirtualMapController::onFrame() {
+    const float dt = time().dt();
+    const BuildingMatPoolList* mats = buildingMatPoolList.get();
+    if (changeBlockFlag && appearCount < kAppearEnd) {
+        appearCount += dt;
+        setWhite(appearMatList, appearCount);
+        if (appearCount >= kAppearEnd) {
+            changeBlockFlag = false;
+            for (BlockDateNew* b : appearBlock) setKindMats(b, mats, false, 2);
+            appearBlock.clear();
+            if (!GlobalDefine::smallPhoneFlag) {
+                for (BlockDateNew* b : appearItemBlock) setKindMats(b, mats, true, 2);
+                appearItemBlock.clear();
+            }
+        }
+    }
+    if (disappearFlag && disappearCount > kDisappearEnd) {
+        disappearCount -= dt;
+        setWhite(disappearMatList, disappearCount);
+        if (disappearCount <= kDisappearEnd) {
+            disappearFlag = false;
+            for (BlockDateNew* b : disappearBlock) RecycleBuildings(b);
+            disappearBlock.clear();
+            if (!GlobalDefine::smallPhoneFlag) {
+                for (BlockDateNew* b : disappearItemBlock) RecycleItems(b);
+                disappearItemBlock.clear();
+            }
+        }
+    }
+    countTime += dt;
+    if (countTime > kLocateInterval)
+        if (PlayerController* p = PlayerController::instance.get()) GetPlayerLocation(p->node());
 }
 
 }  // namespace city

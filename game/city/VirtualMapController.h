@@ -8,9 +8,18 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
+#include "engine/render/Shading.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/LocateInfoNew.h"
 #include "game/city/roadInfoListNew.h"
+
+namespace city {
+class BuildingPool;
+class BuildingPoolList;
+class BuildingMatPoolList;
+class CollectingObject;
+class CollectingInfo;
+}  // namespace city
 
 namespace city {
 
@@ -48,14 +57,46 @@ class VirtualMapController : public eng::Comp {
     void GetPorduceLocate(RoadPointNew* cur, RoadPointNew* pre, float remain);
     /// Unused.
     void GetNpcProducePos(eng::vec3 pos, float dis);
-    /// Swaps the streamed blocks around the player.
+    // --- block streaming ---------------------------------------------------------------------------
+    static constexpr float kLocateInterval = 2.f;
+    static constexpr float kAppearEnd = 0.95f;
+    static constexpr float kDisappearEnd = 0.05f;
+    using BlockList = std::vector<BlockDateNew*>;
+    BlockList curBuildingBlockList, preBuildingBlockList, appearBlock, disappearBlock;
+    BlockList curItemBlockList, preItemBlockList, appearItemBlock, disappearItemBlock;
+    eng::Ref<BuildingMatPoolList> buildingMatPoolList;
+    std::vector<eng::Ref<eng::Shading>> appearMatList;     ///< every kind's fade-in material
+    std::vector<eng::Ref<eng::Shading>> disappearMatList;  ///< every kind's fade-out material, same order
+    eng::Ref<BuildingPoolList> buildingPoolList;
+    eng::Ref<BuildingPool> playerWallPool;
+    bool changeBlockFlag = false;
+    float appearCount = 0.f;
+    bool disappearFlag = false;
+    float disappearCount = 1.f;
+
+    /// Swaps the streamed blocks around the player: the ten steps of a block change.
     void ChangeBlock(eng::vec3 pos);
-    /// Places the parked motorbikes of the streamed blocks.
+    /// Fills the current building and item block lists around pos.
+    void GetCurBlockList(eng::vec3 pos);
+    void AddInCurBlock(int x, int y);
+    void AddInCurItemBlock(int x, int y);
+    /// The item half of a block change.
+    void ChangeItemBlock();
+    /// Places one collectable of block; none when the pool gives none.
+    CollectingObject* SetCollectingObj(const CollectingInfo& info, BlockDateNew* block);
+    /// Asks the car pool for every parked motorbike of the current blocks (not while the tutorial runs).
     void CheckMotor();
+    /// The fades and the locate timer.
+    void onFrame() override;
 
     static void reflect(eng::Reflect<VirtualMapController>& r);
 
   private:
+    void RecycleBuildings(BlockDateNew* b);
+    void RecycleItems(BlockDateNew* b);
+    void RecycleCollectingAndWalls(BlockDateNew* b);
+    void PlaceKinds(const std::vector<BuildingInfo>& infos, std::vector<eng::Ref<eng::Node>>& out,
+                    BlockDateNew* block, bool items);
     bool RecordSpot(RoadPointNew* a, RoadPointNew* b, float d);
     bool SpotsFull() const { return locateNewListIndex >= static_cast<int>(locateNewList.size()); }
     int visitBudget_ = 0;
