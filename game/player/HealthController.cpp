@@ -1,6 +1,7 @@
 #include "game/player/HealthController.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/Time.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
 
@@ -22,16 +23,19 @@ void HealthController::reflect(eng::Reflect<HealthController>& r) {
 void HealthController::onFrame() {
     if (killFlag) {
         killFlag = false;
-        Damaged(200.f);
+        Damaged(kKillDamage);
     }
 }
 
 void HealthController::Damaged(float damageVal) {
     if (cureFlag || isDead) return;
     healthVal -= damageVal;
-    if (GlobalInf::healthKitTutorialFlag && damageVal < 90.f && playerFlag && healthVal <= 35.f)
+    // The killing hit opens no tutorial: the death sequence hides the kit button and its own delays run on
+    // the clock the tutorial would stop, so the game would hang. The flag stays for a later hit.
+    const bool low = healthVal <= kKitTutorialHealth && healthVal > 0.f;
+    if (GlobalInf::healthKitTutorialFlag && damageVal < kKitTutorialMaxHit && playerFlag && low)
         OpenKitTutorial(false);
-    if (GlobalInf::toolKitTutorialFlag && playerCarFlag && healthVal <= 35.f) OpenKitTutorial(true);
+    if (GlobalInf::toolKitTutorialFlag && playerCarFlag && low) OpenKitTutorial(true);
     if (healthVal <= 0.f) {
         isDead = true;
         if (!invincible) OnDestroy.raise();
@@ -72,8 +76,24 @@ void HealthController::RepaireCar() {
 }
 
 void HealthController::OpenKitTutorial(bool carKit) {
-    // placeholder: the first-time health-kit / tool-kit tutorial (pause, HUD pointer, a free kit) comes with
-    // the HUD.
+    (carKit ? GlobalInf::toolKitTutorialFlag : GlobalInf::healthKitTutorialFlag) = false;
+    time().setScale(0.f);
+    ShowKitPointer(carKit);
+    int& kits = carKit ? GlobalInf::toolKitNum : GlobalInf::healthKitNum;
+    if (kits == 0) {
+        kits = 1;
+        RefreshKitCount(carKit);
+    }
+}
+
+void HealthController::ShowKitPointer(bool carKit) {
+    // placeholder: sets the HUD's tutorial flag, lifts its minimap pointer to depth 15, moves its pointer
+    // object to (screenWidthFit x 320, 76, 0) and raises the add-health or tool-kit button to depth 16.
+    (void)carKit;
+}
+
+void HealthController::RefreshKitCount(bool carKit) {
+    // placeholder: the HUD's OnInitHealthKitNum / OnInitToolKitNum.
     (void)carKit;
 }
 

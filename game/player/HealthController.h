@@ -10,6 +10,11 @@ class HealthController : public eng::Comp {
     ENG_COMP(HealthController, eng::Comp)
   public:
     static constexpr float kDefaultHealth = 100.f;
+    static constexpr float kKillDamage = 200.f;
+    /// The kit tutorials open once health falls to this or less.
+    static constexpr float kKitTutorialHealth = 35.f;
+    /// A hit this big or bigger opens no health-kit tutorial.
+    static constexpr float kKitTutorialMaxHit = 90.f;
 
     bool isDead = false;
     float maxHealthVal = kDefaultHealth;
@@ -35,6 +40,8 @@ class HealthController : public eng::Comp {
 
   private:
     void OpenKitTutorial(bool carKit);
+    void ShowKitPointer(bool carKit);
+    void RefreshKitCount(bool carKit);
 };
 
 }  // namespace city

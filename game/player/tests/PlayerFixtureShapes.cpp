@@ -1,0 +1,15 @@
+// The fixture's colliders, apart from the render headers: both declare a Bounds of their own.
+#include "engine/physics/BoxShape.h"
+#include "game/player/tests/PlayerFixture.h"
+
+namespace city::test {
+
+eng::Node* PlayerTest::box(const char* name, eng::vec3 pos, const char* layer, eng::vec3 size) {
+    eng::Node* n = world().create(name);
+    n->setPos(pos);
+    n->setLayer(std::string_view(layer));
+    n->add<eng::BoxShape>()->setSize(size);
+    return n;
+}
+
+}  // namespace city::test
