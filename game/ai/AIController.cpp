@@ -106,4 +106,19 @@ void AIController::OnAlarm() {
     if (curState->stateName != next) ChangeState(static_cast<int>(next));
 }
 
+void AIController::OnPunched(PlayerController* player, float damageVal) {
+    // placeholder: the person's reaction to a punch (health, beaten clip, fighting back); so far it is
+    // counted.
+    (void)player;
+    ++punchedTimes;
+    lastHitDamage = damageVal;
+}
+
+void AIController::OnShotted(PlayerController* player, float damageVal) {
+    // placeholder: the person's reaction to a bullet (health, hit clip, fleeing); so far it is counted.
+    (void)player;
+    ++shottedTimes;
+    lastHitDamage = damageVal;
+}
+
 }  // namespace city

@@ -22,6 +22,7 @@ class Body;
 namespace city {
 
 class HealthController;
+class PlayerController;
 class RoadPointNew;
 class RoadPointInfo;
 
@@ -81,6 +82,13 @@ class AIController : public eng::Comp {
                  bool handGun, bool machineGun);
     /// Reacts to an alarm near the player.
     void OnAlarm();
+    /// A punch of the player landed.
+    void OnPunched(PlayerController* player, float damageVal);
+    /// A bullet of the player landed.
+    void OnShotted(PlayerController* player, float damageVal);
+    int punchedTimes = 0;  ///< landed punches, kept until the reactions are built
+    int shottedTimes = 0;  ///< landed bullets, kept until the reactions are built
+    float lastHitDamage = 0.f;
     /// The state the gun flags give: HANDGUN, else MACHINEGUN, else FIGHTREADY.
     AISTATE GunChoice() const;
 

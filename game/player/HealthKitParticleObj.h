@@ -15,6 +15,7 @@ class HealthKitParticleObj : public eng::Comp {
     void Play();
 
     static void reflect(eng::Reflect<HealthKitParticleObj>& r);
+    void onFrame() override;
 };
 
 }  // namespace city

@@ -15,4 +15,37 @@ void PlayerAnimationCtl::OnChangeAimState(bool aim) {
     needToAimFlag = aim;
 }
 
+void PlayerAnimationCtl::OnChangePlayerState(PLAYERSTATE s) {
+    // placeholder: the exit clips of the old state and the entry clips and gun objects of the new one.
+    curState = s;
+}
+
+void PlayerAnimationCtl::AwakeInit() {
+    // placeholder: the clip set-up table (layers, speeds, mixing bones).
+}
+
+void PlayerAnimationCtl::Fight() {
+    // placeholder: queues the next punch of the combo.
+}
+
+void PlayerAnimationCtl::OnClickFire() {
+    // placeholder: plays the fire clip of the current gun.
+}
+
+void PlayerAnimationCtl::OnPunched() {
+    // placeholder: plays the beaten clip.
+}
+
+void PlayerAnimationCtl::OnShotted() {
+    // placeholder: plays the hit clip.
+}
+
+void PlayerAnimationCtl::OnShottedInMotor() {
+    // placeholder: plays the riding hit clip.
+}
+
+void PlayerAnimationCtl::OnReloadDone() {
+    // placeholder: ends the reload clip.
+}
+
 }  // namespace city

@@ -1,11 +1,30 @@
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Rnd.h"
+#include "engine/math/Math.h"
 #include "engine/physics/Body.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/Shape.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Spawn.h"
 #include "game/ai/AIController.h"
+#include "game/city/CitySenceController.h"
+#include "game/city/GameController.h"
+#include "game/foundation/AudioController.h"
+#include "game/foundation/GlobalInf.h"
+#include "game/foundation/StoreDateController.h"
+#include "game/gameui/MyVexuJoyStick.h"
+#include "game/player/GunCtl.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerAnimationCtl.h"
+#include "game/player/PlayerMovementCtl.h"
 #include "game/player/VechicleController.h"
 
 namespace city {
@@ -13,17 +32,394 @@ namespace city {
 ENG_REGISTER(PlayerController)
 
 void PlayerController::reflect(eng::Reflect<PlayerController>& r) {
-    r.field("curState", &PlayerController::curState)
+    r.field("animRigidbody", &PlayerController::animRigidbody)
         .field("animaCtl", &PlayerController::animaCtl)
-        .field("healCtl", &PlayerController::healCtl);
+        .field("moveCtl", &PlayerController::moveCtl)
+        .field("curState", &PlayerController::curState)
+        .field("healCtl", &PlayerController::healCtl)
+        .field("punchDamageVal", &PlayerController::punchDamageVal)
+        .field("punchedInterval", &PlayerController::punchedInterval)
+        .field("fightInterval", &PlayerController::fightInterval)
+        .field("fightAccuracy", &PlayerController::fightAccuracy)
+        .field("firedTarget", &PlayerController::firedTarget)
+        .field("normalFiredPos", &PlayerController::normalFiredPos)
+        .field("shottedInterval", &PlayerController::shottedInterval)
+        .field("cam", &PlayerController::cam)
+        .field("handGunPos", &PlayerController::handGunPos)
+        .field("machineGunPos", &PlayerController::machineGunPos)
+        .field("occlusion", &PlayerController::occlusion)
+        .field("deadTar", &PlayerController::deadTar)
+        .field("playerShadow", &PlayerController::playerShadow)
+        .method("OnPunchDone", &PlayerController::OnPunchDone)
+        .method("InvokeShot", &PlayerController::InvokeShot)
+        .method("OnBulletAttack", &PlayerController::OnBulletAttack)
+        .method("DelayResetSence", &PlayerController::DelayResetSence);
+}
+
+static AudioController* audio() {
+    return AudioController::instance.get();
 }
 
 void PlayerController::onCreate() {
+    if (HealthController* h = healCtl.get()) h->OnDestroy.add(this, &PlayerController::OnDie);
+    if (eng::Node* s = handGunPos.get()) {
+        defaultHandGunPos = s->localPos();
+        defaultHandGunAngle = s->localEuler();
+    }
+    if (eng::Node* s = machineGunPos.get()) {
+        defaultMachineGunPos = s->localPos();
+        defaultMachineGunAngle = s->localEuler();
+    }
     if (!instance) instance = this;
 }
 
 void PlayerController::onDestroyed() {
     if (instance.get() == this) instance = nullptr;
+}
+
+void PlayerController::onStart() {
+    if (!gunsLoaded_) {
+        gunsLoaded_ = true;
+        if (GlobalInf::handgunIndex != -1) LoadGun(true);
+        if (GlobalInf::machineGunIndex != -1) LoadGun(false);
+    }
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->AwakeInit();
+    // placeholder: subscribes OnGetUpDone to the ragdoll's get-up event once the ragdoll is built.
+}
+
+void PlayerController::CopyGunInfo(const std::shared_ptr<GunsInfo>& shared, GunsInfo& into) {
+    if (!shared) return;
+    if (shared->restBulletNum < 0) shared->restBulletNum = 0;
+    into.bulletNum = shared->bulletNum;
+    into.level = shared->level;
+    into.accuracy = shared->accuracy;
+    into.damage = shared->damage;
+    into.gunName = shared->gunName;
+    into.maxBulletNum = shared->maxBulletNum;
+    into.bulletSpeed = shared->bulletSpeed;
+    into.reloadTime = shared->reloadTime;
+    into.shotInterval = shared->shotInterval;
+    into.restBulletNum = shared->restBulletNum;
+}
+
+GunCtl* PlayerController::LoadGun(bool hand) {
+    eng::Ref<GunCtl>& slot = hand ? gun : machineGun;
+    // A second hand-over replaces the gun rather than leaving the first one orphaned under the socket.
+    if (GunCtl* old = slot.get()) {
+        world().destroyLater(old->node());
+        slot = nullptr;
+    }
+    const int index = hand ? GlobalInf::handgunIndex : GlobalInf::machineGunIndex;
+    const std::string path = (hand ? "HandGun/HandGun" : "MachineGun/MachineGun") + std::to_string(index);
+    eng::Ref<eng::Template> t = eng::res().tmpl(path);
+    eng::Node* n = t ? eng::spawn(world(), t) : nullptr;
+    GunCtl* g = n ? n->findBelow<GunCtl>(true) : nullptr;
+    if (!g) {
+        eng::Log::once("PlayerController.gun." + path,
+                       "PlayerController: no gun at \"" + path + "\"; the player goes without it");
+        if (n) world().destroyLater(n);
+        return nullptr;
+    }
+    CopyGunInfo(hand ? GlobalInf::handGunInfo : GlobalInf::machineGunInfo, g->gunInfo);
+    GunsInfo& info = g->gunInfo;
+    info.curBulletNum = std::min(info.restBulletNum, info.bulletNum);
+    info.restBulletNum -= info.curBulletNum;
+    if (eng::Node* socket = (hand ? handGunPos : machineGunPos).get()) n->attachAtOrigin(socket);
+    n->setActiveTree(false);
+    g->onReloadDone.add(this, &PlayerController::OnReloadDone);
+    slot = g;
+    return g;
+}
+
+void PlayerController::EnableHandGun() {
+    GunCtl* g = LoadGun(true);
+    // placeholder: reloadTime becomes the hand-gun reload clip's length over its speed, plus 0.5 s, once
+    // the animation has its clips.
+    (void)g;
+}
+
+void PlayerController::EnableMachineGun() {
+    LoadGun(false);
+}
+
+void PlayerController::onFrame() {
+    const float dt = time().dt();
+    if (punchedFlag) {
+        countPunchedInterval += dt;
+        if (countPunchedInterval > punchedInterval) {
+            punchedFlag = false;
+            countPunchedInterval = 0.f;
+        }
+    }
+    if (shottedFlag) {
+        countShottedInterval += dt;
+        if (countShottedInterval > shottedInterval) {
+            shottedFlag = false;
+            countShottedInterval = 0.f;
+        }
+    }
+    if (curState == PLAYERSTATE::FIGHT && !fightReadyFlag) {
+        countFightInterval += dt;
+        if (countFightInterval > fightInterval) fightReadyFlag = true;
+    }
+    if (curState == PLAYERSTATE::CAR && getOnCarPos && node()->parent() == getOnCarPos.get())
+        node()->setLocalPose(eng::vec3(0.f), eng::quat(1.f, 0.f, 0.f, 0.f));
+}
+
+void PlayerController::ChangeState(PLAYERSTATE newState) {
+    fireTarget = nullptr;
+    preState = curState;
+    curState = newState;
+    if (newState == PLAYERSTATE::NORMAL) {
+        fightReadyFlag = true;
+        if (eng::Node* f = firedTarget.get()) f->setLocalPos(normalFiredPos);
+    }
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->OnChangePlayerState(curState);
+}
+
+void PlayerController::OnChangeFight() {
+    preState = curState;
+    curState = PLAYERSTATE::FIGHT;
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->OnChangePlayerState(curState);
+}
+
+void PlayerController::OnChangeState(bool isLeft) {
+    if (curState == PLAYERSTATE::FIGHT) ChangeState(PLAYERSTATE::NORMAL);
+    const int s = static_cast<int>(curState);
+    PLAYERSTATE next;
+    if (isLeft) {
+        next = static_cast<PLAYERSTATE>((s + 2) % 3);
+        if (next == PLAYERSTATE::MACHINEGUN && !machineGun) next = PLAYERSTATE::HANDGUN;
+        if (next == PLAYERSTATE::HANDGUN && !gun) next = PLAYERSTATE::NORMAL;
+    } else {
+        next = static_cast<PLAYERSTATE>((s + 1) % 3);
+        if (next == PLAYERSTATE::HANDGUN && !gun) next = PLAYERSTATE::MACHINEGUN;
+        if (next == PLAYERSTATE::MACHINEGUN && !machineGun) next = PLAYERSTATE::NORMAL;
+    }
+    AudioController* a = audio();
+    if (a && (next == PLAYERSTATE::HANDGUN || next == PLAYERSTATE::MACHINEGUN)) a->play(AudioType::RELOAD);
+    if (a) a->stop(AudioType::MACHINE_GUN);
+    ChangeState(next);
+}
+
+void PlayerController::OnClickPlayer_BoxingBtn() {
+    if (shottedFlag || punchedFlag || !fightReadyFlag) return;
+    if (curState != PLAYERSTATE::NORMAL && curState != PLAYERSTATE::FIGHT) return;
+    fightReadyFlag = false;
+    if (curState != PLAYERSTATE::FIGHT) OnChangeFight();
+    if (!fireTarget) {
+        if (preFireTarget)
+            fireTarget = preFireTarget;
+        else if (CitySenceController* city = CitySenceController::instance.get())
+            fireTarget = city->GetPreFireTarget();
+    }
+    if (AIController* t = fireTarget.get()) {
+        const int draw = eng::rnd().rangeInt(0, 100);
+        if (fightAccuracy > static_cast<float>(draw) &&
+            eng::sqrLength(t->node()->pos() - node()->pos()) < kPunchReachSqr)
+            after("OnPunchDone", kPunchDelay);
+    }
+    countFightInterval = 0.f;
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->Fight();
+}
+
+void PlayerController::OnPunchDone() {
+    if (AIController* t = fireTarget.get()) t->OnPunched(this, punchDamageVal);
+}
+
+bool PlayerController::FireGun(GunCtl* g, bool ownsState, bool adoptPre, bool waitAim) {
+    if (!ownsState || !g) return false;
+    if (adoptPre && !fireTarget && preFireTarget) fireTarget = preFireTarget;
+    AIController* t = fireTarget.get();
+    if (!t) return false;
+    PlayerAnimationCtl* a = animaCtl.get();
+    if (a && !a->needToAimFlag) {
+        a->OnChangeAimState(true);
+        if (waitAim) {
+            toAimFlag = true;
+            after("InvokeShot", kAimInTime);
+        }
+        return true;
+    }
+    if (waitAim && (toAimFlag || !a || !a->aimConditionFlag)) return false;
+    eng::Node* aim = t->fireTarget ? t->fireTarget.get() : t->node();
+    g->PlayerShot(aim, t->node());
+    return false;
+}
+
+void PlayerController::OnPlayer_ShotBtnPress() {
+    if (shottedFlag) return;
+    if (FireGun(gun.get(), curState == PLAYERSTATE::HANDGUN, true, true)) return;
+    GunCtl* h = gun.get();
+    if (h && h->shotFlag && h->gunInfo.curBulletNum != 0) {
+        if (PlayerAnimationCtl* a = animaCtl.get()) a->OnClickFire();
+        if (h->hitTargetFlag) ScheduleHit(h);
+    }
+    if (FireGun(machineGun.get(), curState == PLAYERSTATE::MACHINEGUN, true, true)) return;
+    GunCtl* m = machineGun.get();
+    // As on the hand gun: a press with nothing loaded fired nothing, whatever the last shot's flags say.
+    if (m && m->shotFlag && m->gunInfo.curBulletNum != 0) {
+        if (PlayerAnimationCtl* a = animaCtl.get()) a->OnClickFire();
+        if (m->hitTargetFlag) ScheduleHit(m);
+    }
+}
+
+void PlayerController::ScheduleHit(GunCtl* g) {
+    AIController* t = fireTarget.get();
+    if (!t || !g->muzzlePos) return;
+    const eng::vec3 aim = t->fireTarget ? t->fireTarget->pos() : t->node()->pos();
+    hitTime = eng::distance(aim, g->muzzlePos->pos()) / g->gunInfo.bulletSpeed;
+    hitDamage = g->gunInfo.damage;
+    after("OnBulletAttack", hitTime);
+    lastHitTarget = fireTarget;
+}
+
+void PlayerController::InvokeShot() {
+    toAimFlag = false;
+}
+
+void PlayerController::OnBulletAttack() {
+    // A person already back in its pool takes no late bullet.
+    AIController* t = lastHitTarget.get();
+    if (!t || !t->node()->isActive()) return;
+    t->OnShotted(this, hitDamage);
+}
+
+void PlayerController::OnReloadDone() {
+    GunCtl* g = curState == PLAYERSTATE::MACHINEGUN ? machineGun.get()
+                : curState == PLAYERSTATE::HANDGUN  ? gun.get()
+                                                    : nullptr;
+    if (g) {
+        g->reloadFlag = false;
+        g->bulletCount = 0;
+        // placeholder: the HUD's ReflashHandGunBulletNum / ReflashMachineGunBulletNum.
+    }
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->OnReloadDone();
+}
+
+void PlayerController::OnPunched(float damageVal, AIController* ai) {
+    if (curState == PLAYERSTATE::DIE) return;
+    punchedFlag = true;
+    countPunchedInterval = 0.f;
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->OnPunched();
+    if (curState == PLAYERSTATE::NORMAL) OnChangeFight();
+    if (!fireTarget) fireTarget = ai;
+    if (HealthController* h = healCtl.get()) h->Damaged(damageVal);
+    if (CitySenceController* city = CitySenceController::instance.get()) city->AlarmNPC();
+    if (AudioController* a = audio()) a->play(AudioType::PUNCH_PERSON);
+}
+
+void PlayerController::OnShotted(float damageVal, AIController* ai) {
+    if (curState == PLAYERSTATE::CAR && car) {
+        if (car->carType == CARTYPE::MOTOR)
+            if (PlayerAnimationCtl* a = animaCtl.get()) a->OnShottedInMotor();
+        car->Damage(damageVal);
+        return;
+    }
+    if (curState == PLAYERSTATE::DIE) return;
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->OnShotted();
+    shottedFlag = true;
+    countShottedInterval = 0.f;
+    if (HealthController* h = healCtl.get()) h->Damaged(damageVal);
+    if (CitySenceController* city = CitySenceController::instance.get()) city->AlarmNPC();
+    const bool seen = ai && CitySenceController::isOnScreen && CitySenceController::isOnScreen(*ai);
+    if (!fireTarget && seen && !car) fireTarget = ai;
+}
+
+void PlayerController::SetBodyActive(bool on) {
+    eng::Node* self = node();
+    if (eng::Body* b = self->find<eng::Body>()) {
+        if (!on) {
+            b->setVelocity(eng::vec3(0.f));
+            b->setAngularVelocityRad(eng::vec3(0.f));
+        }
+        b->setGravity(on);
+    }
+    for (eng::Shape* s : self->findAll<eng::Shape>()) s->setEnabled(on);
+}
+
+void PlayerController::OnDie() {
+    QuitGetOnCar();
+    if (car && car->carType == CARTYPE::MOTOR) {
+        // placeholder: the motorbike seat's death (camera back, bike to "Car", ENGINE stopped) comes with the
+        // vehicles; so far the player is simply off the bike.
+        PlayerGetOffCar();
+    }
+    if (PlayerMovementCtl* m = moveCtl.get())
+        if (MyVexuJoyStick* stick = m->joyStick.get()) stick->position = eng::vec2(0.f);
+    // placeholder: hides the HUD's control root and mission label and clears its held-shot flag; glides the
+    // camera to deadTar over 2 s (CamChangeRoot.StartChange).
+    ChangeState(PLAYERSTATE::DIE);
+    SetBodyActive(false);
+    GameController* gc = GameController::instance.get();
+    deathMode_ = gc ? gc->curGameMode : GAMEMODE::NORMAL;
+    after("DelayResetSence", kResetSenceDelay);
+    onPlayerDie.raise();
+    StoreDateController::SetCountData();
+    // placeholder: the page state NONE (GameSenceBackBtnCtl.ChangeGameUIState) and the HUD's state page
+    // hidden.
+}
+
+void PlayerController::DelayResetSence() {
+    // placeholder: pops the page state (GameSenceBackBtnCtl.PopGameUIState).
+    GameController* gc = GameController::instance.get();
+    const GAMEMODE now = gc ? gc->curGameMode : GAMEMODE::NORMAL;
+    // A death only counts for the mode it happened in: a mission that ended meanwhile is not failed again,
+    // and a revived player back in free roam gets no death page.
+    if (now != deathMode_) return;
+    if (now == GAMEMODE::NORMAL) {
+        // placeholder: opens the death page (GameUIController.OnDieUIEnable).
+        return;
+    }
+    resetSence.raise();
+}
+
+void PlayerController::ResetGun(GunCtl* g) {
+    if (!g) return;
+    g->reloadFlag = false;
+    g->bulletCount = 0;
+    GunsInfo& info = g->gunInfo;
+    if (info.bulletNum + info.restBulletNum > info.maxBulletNum)
+        info.restBulletNum = info.maxBulletNum - info.bulletNum;
+}
+
+void PlayerController::ResetPlayer() {
+    cancelAfter("DelayResetSence");
+    if (curState == PLAYERSTATE::DIE) {
+        // placeholder: the camera rig back under CamChangeRoot.preRoot, deadTar kept as the previous root.
+        SetBodyActive(true);
+    }
+    // placeholder: from a ragdoll (whatever the state says): the animated state, kinematic bodies, the
+    // animation on, OnGetUpDone, playerRagdollFlag cleared and the camera back to the player.
+    ChangeState(PLAYERSTATE::NORMAL);
+    fireTarget = nullptr;
+    if (HealthController* h = healCtl.get()) h->Reset();
+    ResetGun(machineGun.get());
+    ResetGun(gun.get());
+    fightReadyFlag = true;
+    punchedFlag = false;
+    if (PlayerMovementCtl* m = moveCtl.get()) m->setEnabled(true);
+    HideWallMarker();
+}
+
+void PlayerController::OnGetUpDone() {
+    if (curState == PLAYERSTATE::DIE) return;  // the dead stay down
+    if (PlayerMovementCtl* m = moveCtl.get()) {
+        m->setEnabled(true);
+        m->playerFaceAngle = node()->euler().y;
+    }
+    SetBodyActive(true);
+    if (eng::Node* s = handGunPos.get()) {
+        s->setLocalPos(defaultHandGunPos);
+        s->setLocalEuler(defaultHandGunAngle);
+    }
+    if (eng::Node* s = machineGunPos.get()) {
+        s->setLocalPos(defaultMachineGunPos);
+        s->setLocalEuler(defaultMachineGunAngle);
+    }
+    for (GunCtl* g : {gun.get(), machineGun.get()})
+        if (g) g->node()->setLocalPose(eng::vec3(0.f), eng::quat(1.f, 0.f, 0.f, 0.f));
+    ChangeState(PLAYERSTATE::NORMAL);
 }
 
 void PlayerController::TeleportTo(eng::vec3 pos, eng::vec3 eulerAngles) {
@@ -34,6 +430,12 @@ void PlayerController::TeleportTo(eng::vec3 pos, eng::vec3 eulerAngles) {
         b->setAngularVelocityRad(eng::vec3(0.f));
         b->teleport(pos, node()->rot());
     }
+    if (PlayerMovementCtl* m = moveCtl.get()) m->playerFaceAngle = eulerAngles.y;
+    if (eng::Body* ab = animRigidbody.get()) {
+        ab->setVelocity(eng::vec3(0.f));
+        ab->setAngularVelocityRad(eng::vec3(0.f));
+        ab->teleport(ab->node()->pos(), ab->node()->rot());
+    }
 }
 
 void PlayerController::TeleportTo(eng::vec3 pos) {
@@ -43,25 +445,131 @@ void PlayerController::TeleportTo(eng::vec3 pos) {
         b->setAngularVelocityRad(eng::vec3(0.f));
         b->teleport(pos);
     }
-}
-
-void PlayerController::ResetPlayer() {
-    // placeholder: the full respawn (guns, clips, ragdoll, camera); so far the health revives and the
-    // player stands on foot.
-    if (HealthController* h = healCtl.get()) h->Reset();
-    curState = PLAYERSTATE::NORMAL;
+    if (eng::Body* ab = animRigidbody.get()) {
+        ab->setVelocity(eng::vec3(0.f));
+        ab->setAngularVelocityRad(eng::vec3(0.f));
+        ab->teleport(ab->node()->pos());
+    }
 }
 
 void PlayerController::PlayerGetOffCar() {
-    // placeholder: the exit sequence (doors, seat, camera); so far the player is simply on foot.
+    // placeholder: the exit sequence (doors, seat, camera) is the vehicles' work; so far the player is
+    // simply on foot.
     if (!car) return;
     car = nullptr;
     curState = PLAYERSTATE::NORMAL;
 }
 
-void PlayerController::ChangeState(PLAYERSTATE s) {
-    // placeholder: the state machine's exit and entry work; so far only the state is kept.
-    curState = s;
+void PlayerController::OnGetOnCarMoveDone() {
+    // placeholder: the get-in sequence (door, seat lerp, CAR) is the vehicles' work.
+}
+
+void PlayerController::QuitGetOnCar() {
+    // placeholder: the vehicles' cancel of a get-in; so far only the walk stops.
+    if (PlayerMovementCtl* m = moveCtl.get()) {
+        m->moveToTargetFlag = false;
+        m->moveTarget = nullptr;
+    }
+    temCar = nullptr;
+}
+
+bool PlayerController::IsWall(const eng::Contact& c) const {
+    static const int playerWall = eng::layerOf("PlayerWall");
+    static const int outSideWall = eng::layerOf("OutSideWall");
+    const eng::Node* n = c.otherNode.get();
+    return n && (n->layer() == playerWall || n->layer() == outSideWall);
+}
+
+void PlayerController::onContactBegin(const eng::Contact& c) {
+    if (!IsWall(c)) return;
+    if (eng::Node* m = occlusion.get()) {
+        m->setOwnActive(true);
+        m->attach(node());
+    }
+    ++occlusionCount;
+}
+
+void PlayerController::onContactPersist(const eng::Contact& c) {
+    eng::Node* m = occlusion.get();
+    if (!IsWall(c) || !m || c.points.empty()) return;
+    const eng::vec3 n = c.points.front().normal;
+    const eng::vec3 p = node()->pos();
+    m->setPos(eng::vec3(p.x - n.x * 0.5f, p.y, p.z - n.z * 0.5f));
+    // Its right axis along the normal, then only the yaw kept.
+    const eng::vec3 flat = eng::safeNormal(eng::vec3(n.x, 0.f, n.z));
+    if (eng::sqrLength(flat) > 0.f) m->setEuler(eng::vec3(0.f, eng::heading(flat) - 90.f, 0.f));
+}
+
+void PlayerController::onContactEnd(const eng::Contact& c) {
+    if (!IsWall(c) || occlusionCount <= 0) return;
+    if (--occlusionCount == 0) HideWallMarker();
+}
+
+void PlayerController::HideWallMarker() {
+    occlusionCount = 0;
+    if (eng::Node* m = occlusion.get()) {
+        m->setOwnActive(false);
+        m->attach(nullptr);
+    }
+}
+
+void PlayerController::OnChangeToAimState() {
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->OnChangeAimState(false);
+}
+
+void PlayerController::OnChangeStateClick() {
+    switch (curState) {
+        case PLAYERSTATE::NORMAL:
+            ChangeState(PLAYERSTATE::HANDGUN);
+            break;
+        case PLAYERSTATE::HANDGUN:
+            ChangeState(PLAYERSTATE::MACHINEGUN);
+            break;
+        case PLAYERSTATE::MACHINEGUN:
+            ChangeState(PLAYERSTATE::NORMAL);
+            break;
+        case PLAYERSTATE::FIGHT:
+            ChangeState(PLAYERSTATE::HANDGUN);
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerController::OnFireBtnClick() {
+    if (shottedFlag) return;
+    OnClickFire();
+    if (punchedFlag || !fightReadyFlag) return;
+    if (curState != PLAYERSTATE::NORMAL && curState != PLAYERSTATE::FIGHT) return;
+    fightReadyFlag = false;
+    if (curState != PLAYERSTATE::FIGHT) OnChangeFight();
+    if (AIController* t = fireTarget.get()) {
+        const int draw = eng::rnd().rangeInt(0, 100);
+        if (fightAccuracy > static_cast<float>(draw) &&
+            eng::sqrLength(t->node()->pos() - node()->pos()) < kPunchReachSqr)
+            after("OnPunchDone", kPunchDelay);
+    }
+    countFightInterval = 0.f;
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->Fight();
+}
+
+void PlayerController::OnClickFire() {
+    FireGun(gun.get(), curState == PLAYERSTATE::HANDGUN, false, false);
+    GunCtl* h = gun.get();
+    if (h && h->shotFlag && h->gunInfo.curBulletNum != 0) {
+        if (PlayerAnimationCtl* a = animaCtl.get()) a->OnClickFire();
+        if (h->hitTargetFlag) ScheduleHit(h);
+    }
+    FireGun(machineGun.get(), curState == PLAYERSTATE::MACHINEGUN, false, false);
+    GunCtl* m = machineGun.get();
+    if (m && m->shotFlag && m->gunInfo.curBulletNum != 0) {
+        if (PlayerAnimationCtl* a = animaCtl.get()) a->OnClickFire();
+        if (m->hitTargetFlag) ScheduleHit(m);
+    }
+}
+
+void PlayerController::DelayGetoffCarDone() {
+    onGetOffCarDone.raise();
 }
 
 }  // namespace city

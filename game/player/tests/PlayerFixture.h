@@ -36,6 +36,8 @@ class PlayerTest : public CityTest {
     }
     /// A static box collider of the given layer.
     eng::Node* box(const char* name, eng::vec3 pos, const char* layer, eng::vec3 size = eng::vec3(1.f));
+    /// A unit sphere collider on n.
+    void sphere(eng::Node* n);
     eng::Node* point(eng::vec3 pos) {
         eng::Node* n = world().create("Aim");
         n->setPos(pos);
@@ -43,6 +45,11 @@ class PlayerTest : public CityTest {
     }
     /// One headless frame of exactly dt seconds.
     void frame(float dt = 0.02f) { engine->runFrame(dt); }
+    /// Frames of 0.02 s (the last one shorter) over t seconds; a longer frame would be capped at 0.1 s.
+    void advance(float t) {
+        for (; t > 0.02f + 1e-6f; t -= 0.02f) frame();
+        if (t > 1e-6f) frame(t);
+    }
 
     eng::PhysicsWorld* phys = nullptr;
 };

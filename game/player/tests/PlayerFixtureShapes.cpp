@@ -1,5 +1,6 @@
 // The fixture's colliders, apart from the render headers: both declare a Bounds of their own.
 #include "engine/physics/BoxShape.h"
+#include "engine/physics/SphereShape.h"
 #include "game/player/tests/PlayerFixture.h"
 
 namespace city::test {
@@ -10,6 +11,10 @@ eng::Node* PlayerTest::box(const char* name, eng::vec3 pos, const char* layer, e
     n->setLayer(std::string_view(layer));
     n->add<eng::BoxShape>()->setSize(size);
     return n;
+}
+
+void PlayerTest::sphere(eng::Node* n) {
+    n->add<eng::SphereShape>();
 }
 
 }  // namespace city::test
