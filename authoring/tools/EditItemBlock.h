@@ -1,0 +1,27 @@
+#pragma once
+// Fills every block's item list from the street items placed under rootObj.
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Comp.h"
+#include "engine/core/Node.h"
+#include "game/city/BlockMapDateNew.h"
+#include "game/city/BuildingPoolList.h"
+
+namespace city {
+
+class EditItemBlock : public eng::Comp {
+    ENG_COMP(EditItemBlock, eng::Comp)
+  public:
+    eng::Ref<BlockMapDateNew> mapData;
+    eng::Ref<eng::Node> rootObj;
+    eng::Ref<BuildingPoolList> buildingPoolList;
+    bool runFlag = false;
+
+    void EditBuilding();
+
+    void onFrame() override;
+    static void reflect(eng::Reflect<EditItemBlock>& r);
+};
+
+}  // namespace city
