@@ -21,6 +21,7 @@
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
 #include "game/gameui/MyVexuJoyStick.h"
+#include "game/player/CamChangeRoot.h"
 #include "game/player/GunCtl.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerAnimationCtl.h"
@@ -48,6 +49,7 @@ void PlayerController::reflect(eng::Reflect<PlayerController>& r) {
         .field("handGunPos", &PlayerController::handGunPos)
         .field("machineGunPos", &PlayerController::machineGunPos)
         .field("occlusion", &PlayerController::occlusion)
+        .field("camChangeRoot", &PlayerController::camChangeRoot)
         .field("deadTar", &PlayerController::deadTar)
         .field("playerShadow", &PlayerController::playerShadow)
         .method("OnPunchDone", &PlayerController::OnPunchDone)
@@ -347,8 +349,8 @@ void PlayerController::OnDie() {
     }
     if (PlayerMovementCtl* m = moveCtl.get())
         if (MyVexuJoyStick* stick = m->joyStick.get()) stick->position = eng::vec2(0.f);
-    // placeholder: hides the HUD's control root and mission label and clears its held-shot flag; glides the
-    // camera to deadTar over 2 s (CamChangeRoot.StartChange).
+    // placeholder: hides the HUD's control root and mission label and clears its held-shot flag.
+    if (CamChangeRoot* c = camChangeRoot.get()) c->StartChange(deadTar.get(), kDeathCameraGlide);
     ChangeState(PLAYERSTATE::DIE);
     SetBodyActive(false);
     GameController* gc = GameController::instance.get();
@@ -386,7 +388,12 @@ void PlayerController::ResetGun(GunCtl* g) {
 void PlayerController::ResetPlayer() {
     cancelAfter("DelayResetSence");
     if (curState == PLAYERSTATE::DIE) {
-        // placeholder: the camera rig back under CamChangeRoot.preRoot, deadTar kept as the previous root.
+        if (CamChangeRoot* c = camChangeRoot.get(); c && c->preRoot) {
+            c->node()->attachAtOrigin(c->preRoot.get());
+            c->startFlag = false;
+            c->targetRoot = c->preRoot;
+            c->preRoot = deadTar;
+        }
         SetBodyActive(true);
     }
     // placeholder: from a ragdoll (whatever the state says): the animated state, kinematic bodies, the

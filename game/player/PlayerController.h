@@ -15,6 +15,7 @@ class Body;
 namespace city {
 
 class AIController;
+class CamChangeRoot;
 class GunCtl;
 class HealthController;
 class PlayerAnimationCtl;
@@ -77,7 +78,8 @@ class PlayerController : public eng::Comp {
     eng::Signal<> resetSence;
     /// Raised at the moment of death.
     eng::Signal<> onPlayerDie;
-    eng::Ref<eng::Node> deadTar;  ///< the camera root while dead
+    eng::Ref<CamChangeRoot> camChangeRoot;  ///< the camera's re-rooting for the death view
+    eng::Ref<eng::Node> deadTar;            ///< the camera root while dead
     eng::Ref<VechicleController> temCar;
     eng::Ref<eng::Node> playerShadow;
     int occlusionCount = 0;
