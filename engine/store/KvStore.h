@@ -1,6 +1,7 @@
 #pragma once
 // Key-value store of int32, float32 and UTF-8 string values by case-sensitive key. Every set is written
 // through before it returns. A value that is absent, of another type or damaged reads as the caller's default.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ public:
     virtual void erase(std::string_view key) = 0;
     /// Removes every key.
     virtual void eraseAll() = 0;
+    /// Runs writes so that every set and erase in it lands together or none does: a process killed part-way,
+    /// or one write that fails, leaves the store as it was. Reads inside see the writes made so far. False
+    /// (logged) when nothing landed. A transaction inside another joins it.
+    virtual bool transaction(const std::function<void()>& writes) = 0;
 };
 
 /// In-memory store for tests; same semantics as the SQLite one.

@@ -62,6 +62,11 @@ void MemoryKv::erase(std::string_view key) {
 
 void MemoryKv::eraseAll() { values_.clear(); }
 
+bool MemoryKv::transaction(const std::function<void()>& writes) {
+    writes();
+    return true;
+}
+
 std::unique_ptr<KvStore> makeMemoryKv() { return std::make_unique<MemoryKv>(); }
 
 }  // namespace eng

@@ -28,6 +28,8 @@ public:
     void erase(std::string_view key) override;
     /// Removes every key.
     void eraseAll() override;
+    /// Runs writes; a map cannot fail part-way, so this is always true.
+    bool transaction(const std::function<void()>& writes) override;
 
 private:
     using Value = std::variant<int, float, std::string>;

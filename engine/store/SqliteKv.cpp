@@ -441,7 +441,10 @@ std::string SqliteKv::getString(std::string_view key, std::string_view def) {
 
 void SqliteKv::commit(sqlite3_stmt* st, int rc, std::string_view op, std::string_view key) {
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) fail(op, key);
+    if (rc != SQLITE_DONE) {
+        fail(op, key);
+        if (txDepth_ > 0) txFailed_ = true;
+    }
 }
 
 void SqliteKv::setInt(std::string_view key, int value) {
@@ -499,6 +502,29 @@ void SqliteKv::eraseAll() {
 
 void SqliteKv::setOpenFaultsForTest(std::vector<std::pair<std::string, OpenFault>> faults) {
     openFaults() = std::move(faults);
+}
+
+bool SqliteKv::transaction(const std::function<void()>& writes) {
+    if (txDepth_ > 0) {
+        ++txDepth_;
+        writes();
+        --txDepth_;
+        return !txFailed_;
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail("transaction", "");
+        return false;
+    }
+    txDepth_ = 1;
+    txFailed_ = false;
+    writes();
+    txDepth_ = 0;
+    if (!txFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (!txFailed_) fail("commit", "");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::error("KvStore " + path_ + ": a transaction was rolled back; none of its writes landed");
+    txFailed_ = false;
+    return false;
 }
 
 std::unique_ptr<KvStore> openSqliteKv(const std::string& path) { return SqliteKv::open(path); }

@@ -44,6 +44,8 @@ public:
     void erase(std::string_view key) override;
     /// Removes every key and commits.
     void eraseAll() override;
+    /// One SQLite transaction (BEGIN IMMEDIATE ... COMMIT); a failed write inside rolls all of it back.
+    bool transaction(const std::function<void()>& writes) override;
 
     /// The database file this store lives in.
     const std::string& path() const { return path_; }
@@ -74,6 +76,9 @@ private:
     sqlite3* db_ = nullptr;
     Statements stmts_{};
     std::set<std::string, std::less<>> failuresLogged_;
+    int txDepth_ = 0;        // open transaction() calls
+    bool txFailed_ = false;  // a write inside the open transaction failed
+
 };
 
 }  // namespace eng

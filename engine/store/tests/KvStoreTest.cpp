@@ -220,6 +220,25 @@ TEST_P(KvBackendTest, EraseAndEraseAll) {
     EXPECT_EQ(reader().getInt("a"), 9);
 }
 
+TEST_P(KvBackendTest, TransactionLandsEveryWriteAndJoinsAnInnerOne) {
+    kv_->setInt("gone", 1);
+    bool sawOwnWrite = false;
+    const bool landed = kv_->transaction([&] {
+        kv_->setInt("a", 1);
+        kv_->erase("gone");
+        sawOwnWrite = kv_->getInt("a", -1) == 1;
+        EXPECT_TRUE(kv_->transaction([&] { kv_->setString("b", "two"); }));
+    });
+    EXPECT_TRUE(landed);
+    EXPECT_TRUE(sawOwnWrite);
+    KvStore& in = reader();
+    EXPECT_EQ(in.getInt("a", -1), 1);
+    EXPECT_EQ(in.getString("b"), "two");
+    EXPECT_FALSE(in.has("gone"));
+    kv_->setInt("after", 3);  // plain sets commit on their own again
+    EXPECT_EQ(reader().getInt("after", -1), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, KvBackendTest, ::testing::Values(Backend::Memory, Backend::Sqlite),
                          [](const auto& info) { return info.param == Backend::Memory ? "Memory" : "Sqlite"; });
 
@@ -332,6 +351,41 @@ TEST_F(SqliteKvTest, KilledWriterLosesNothingAlreadySet) {
 }
 
 // Each maker leaves something at the path that is no usable store.
+TEST_F(SqliteKvTest, KilledInsideATransactionLandsNoneOfIt) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        auto kv = openSqliteKv(path_);
+        if (!kv) ::_exit(1);
+        kv->setInt("before", 1);
+        kv->transaction([&] {
+            kv->setInt("order", 7);
+            kv->setInt("wallet", 5000);
+            const char done = 'k';
+            if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+            for (;;) ::pause();  // killed with the transaction open
+        });
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char got = 0;
+    const ssize_t r = ::read(ready[0], &got, 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(r, 1) << "the writer died before its transaction";
+
+    auto kv = openSqliteKv(path_);
+    ASSERT_TRUE(kv);
+    EXPECT_EQ(kv->getInt("before", -1), 1);
+    EXPECT_FALSE(kv->has("order"));
+    EXPECT_FALSE(kv->has("wallet"));
+}
+
 struct DamagedFile {
     const char* name;
     void (*make)(const std::string& path);
