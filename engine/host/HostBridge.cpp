@@ -20,6 +20,12 @@ HostValue HostBridge::dispatch(std::string_view method, const std::vector<int32_
     return g_host->handle(method, args);
 }
 
+HostValue HostBridge::dispatchText(std::string_view method, std::string_view text,
+                                   const std::vector<int32_t>& args) {
+    if (!g_host) return HostValue::unknown();
+    return g_host->handleText(method, text, args);
+}
+
 void HostBridge::mismatch(std::string_view method, const HostValue& got, const char* wanted) {
     std::string m(method);
     if (!g_host) {

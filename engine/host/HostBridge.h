@@ -1,6 +1,6 @@
 #pragma once
 // The transport between the game and the host activity beside it: synchronous calls by method name with
-// integer arguments and one typed result. The host answers through HostActivity::handle; its callbacks go
+// integer arguments (and, for a few, one leading text such as an order id) and one typed result. The host answers through HostActivity::handle; its callbacks go
 // back to the game only through Engine::postMessage, never as direct calls.
 #include <cstdint>
 #include <initializer_list>
@@ -52,6 +52,11 @@ class HostActivity {
     virtual ~HostActivity() = default;
     /// Answers one call; HostValue::unknown() for a method it does not have or a wrong number of arguments.
     virtual HostValue handle(std::string_view method, const std::vector<int32_t>& args) = 0;
+    /// Answers a call whose first argument is a text; unknown unless the host has such a method.
+    virtual HostValue handleText(std::string_view /*method*/, std::string_view /*text*/,
+                                 const std::vector<int32_t>& /*args*/) {
+        return HostValue::unknown();
+    }
     /// Step 1 of every frame: the host's own delayed work (callbacks are posted, never called).
     virtual void tick(Engine&) {}
     /// A short text form for the log.
@@ -73,7 +78,20 @@ class HostBridge {
     static R call(std::string_view method, I... ints) {
         static_assert((std::is_integral_v<I> && ...), "host calls take integer arguments");
         std::vector<int32_t> args{static_cast<int32_t>(ints)...};
-        HostValue v = dispatch(method, args);
+        return as<R>(method, dispatch(method, args));
+    }
+
+    /// As call, with text as the first argument and the integers after it.
+    template <class R = void, class... I>
+    static R callText(std::string_view method, std::string_view text, I... ints) {
+        static_assert((std::is_integral_v<I> && ...), "host calls take integer arguments after the text");
+        std::vector<int32_t> args{static_cast<int32_t>(ints)...};
+        return as<R>(method, dispatchText(method, text, args));
+    }
+
+  private:
+    template <class R>
+    static R as(std::string_view method, const HostValue& v) {
         if constexpr (std::is_void_v<R>) {
             if (v.kind() != HostValue::Kind::Void) mismatch(method, v, "nothing");
             return;
@@ -97,9 +115,8 @@ class HostBridge {
             static_assert(sizeof(R) == 0, "host calls return bool, int32, int64, float or nothing");
         }
     }
-
-  private:
     static HostValue dispatch(std::string_view method, const std::vector<int32_t>& args);
+    static HostValue dispatchText(std::string_view method, std::string_view text, const std::vector<int32_t>& args);
     static void mismatch(std::string_view method, const HostValue& got, const char* wanted);
 };
 

@@ -21,7 +21,15 @@ class TestHost final : public HostActivity {
         if (m == "two" && a.size() == 2) return a[0] + a[1];
         return HostValue::unknown();
     }
+    HostValue handleText(std::string_view m, std::string_view text, const std::vector<int32_t>& a) override {
+        calls.emplace_back(m);
+        lastText = text;
+        lastArgs = a;
+        if (m == "len" && a.size() == 1) return static_cast<int32_t>(text.size()) + a[0];
+        return HostValue::unknown();
+    }
     void tick(Engine&) override { ++ticks; }
+    std::string lastText;
     std::vector<std::string> calls;
     std::vector<int32_t> lastArgs;
     int ticks = 0;
@@ -51,6 +59,21 @@ TEST(HostBridge, TypedResultsAndZeroOnFailure) {
     EXPECT_FALSE(HostBridge::call<bool>("nope"));
     EXPECT_EQ(HostBridge::call<int32_t>("b"), 0);  // a bool is not an int
     EXPECT_EQ(Log::lines().size(), 3u);            // each failing method logs once
+}
+
+TEST(HostBridge, TextCallsCarryTheTextBeforeTheIntegers) {
+    TestHost host;
+    Installed in(&host);
+    Log::setEcho(false);
+    EXPECT_EQ(HostBridge::callText<int32_t>("len", "order-1|x", 10), 19);
+    EXPECT_EQ(host.lastText, "order-1|x");
+    EXPECT_EQ(host.lastArgs, (std::vector<int32_t>{10}));
+    Log::clear();
+    EXPECT_EQ(HostBridge::callText<int32_t>("len", "abc"), 0);  // wrong arity
+    EXPECT_EQ(HostBridge::callText<int32_t>("b", "abc"), 0);    // a method without text is not found
+    EXPECT_EQ(Log::lines().size(), 2u);
+    HostBridge::install(nullptr);
+    EXPECT_EQ(HostBridge::callText<int32_t>("len", "abc", 1), 0);
 }
 
 TEST(HostBridge, NoHostReturnsZero) {
