@@ -125,9 +125,9 @@ void Engine::simulateFocus(bool focused) {
 
 // --- messages ----------------------------------------------------------------------------------
 
-void Engine::postMessage(std::string nodeName, std::string method, std::string text) {
+void Engine::postMessage(std::string nodeName, std::string method, std::string text, Delivery delivery) {
     std::lock_guard lock(msgMu_);
-    messages_.push_back(Message{std::move(nodeName), std::move(method), std::move(text)});
+    messages_.push_back(Message{std::move(nodeName), std::move(method), std::move(text), delivery});
 }
 
 size_t Engine::pendingMessages() {
@@ -138,10 +138,20 @@ size_t Engine::pendingMessages() {
 void Engine::deliverMessages() {
     std::vector<Message> batch;
     batch.swap(dueMessages_);
-    for (const Message& m : batch) {
+    std::vector<Message> kept;
+    auto undelivered = [&](Message& m, const char* why) {
+        if (m.delivery == Delivery::DropIfAbsent) {
+            Log::debug("message " + m.method + " dropped: " + why);
+            return;
+        }
+        if (!m.waiting) Log::debug("message " + m.method + " waits: " + why);
+        m.waiting = true;
+        kept.push_back(std::move(m));
+    };
+    for (Message& m : batch) {
         Node* n = world_.findNode(m.node);
         if (!n) {
-            Log::debug("message " + m.method + " dropped: no active node \"" + m.node + "\"");
+            undelivered(m, ("no active node \"" + m.node + "\"").c_str());
             continue;
         }
         Ref<Node> keep(n);
@@ -153,8 +163,13 @@ void Engine::deliverMessages() {
                 (*fn)(*c, m.text);
             }
         }
-        if (!any) Log::debug("message " + m.method + " dropped: \"" + m.node + "\" has no such method");
+        if (!any) undelivered(m, ("\"" + m.node + "\" has no such method").c_str());
     }
+    if (kept.empty()) return;
+    // Kept messages go before anything posted meanwhile, so the receiver sees them in the order sent.
+    std::lock_guard lock(msgMu_);
+    kept.insert(kept.end(), std::make_move_iterator(messages_.begin()), std::make_move_iterator(messages_.end()));
+    messages_.swap(kept);
 }
 
 // --- timers ------------------------------------------------------------------------------------

@@ -102,9 +102,15 @@ public:
     void simulateFocus(bool focused);
 
     // --- messages by name -------------------------------------------------------------------------
+    /// What happens to a message whose node, or a component of it with that method, is not there.
+    enum class Delivery {
+        DropIfAbsent,        ///< dropped with a debug line
+        KeepUntilDelivered,  ///< waits, frame after frame, until the receiver exists (a paid purchase)
+    };
     /// Queues a one-string call for the first active node of that name; delivered at step 2 of the next
     /// frame. Safe from any thread.
-    void postMessage(std::string nodeName, std::string method, std::string text);
+    void postMessage(std::string nodeName, std::string method, std::string text,
+                     Delivery delivery = Delivery::DropIfAbsent);
     /// Messages queued and not yet delivered.
     size_t pendingMessages();
 
@@ -159,6 +165,8 @@ private:
     };
     struct Message {
         std::string node, method, text;
+        Delivery delivery = Delivery::DropIfAbsent;
+        bool waiting = false;  // kept once already (logged then)
     };
     struct RoutineEntry {
         Ref<Comp> comp;

@@ -312,6 +312,25 @@ TEST_F(LifecycleFixture, MessagePostedAtTheFrameStartArrivesAtStepTwoOfTheNextFr
     EXPECT_EQ(deliveredAt, 3);
 }
 
+TEST_F(LifecycleFixture, KeptMessagesWaitForTheirReceiverInOrder) {
+    e.postMessage("Platform", "Hello", "first", Engine::Delivery::KeepUntilDelivered);
+    e.postMessage("Platform", "Hello", "lost");
+    e.runFrame(0.02);
+    e.runFrame(0.02);
+    EXPECT_EQ(e.pendingMessages(), 1u);
+    Node* platform = w.create("Platform");
+    e.postMessage("Platform", "Hello", "second", Engine::Delivery::KeepUntilDelivered);
+    e.runFrame(0.02);  // the node exists, but nothing on it takes the message yet
+    EXPECT_EQ(e.pendingMessages(), 2u);
+    probeOn(platform, "plat");
+    take();
+    e.runFrame(0.02);
+    Lines j = take();
+    ASSERT_GE(j.size(), 2u);
+    EXPECT_EQ(Lines(j.begin(), j.begin() + 2), (Lines{"plat:Hello first", "plat:Hello second"}));
+    EXPECT_EQ(e.pendingMessages(), 0u);
+}
+
 TEST_F(LifecycleFixture, FocusReachesLiveComponentsInOrder) {
     probeOn(w.create("a"), "a");
     w.create("b")->add<EarlyProbe>()->tag = "b";
