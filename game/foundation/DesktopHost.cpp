@@ -24,19 +24,34 @@ constexpr const char* kAdFree = "adFree";
 constexpr const char* kBonusDay = "bonusLastDay";
 constexpr const char* kBonusIndex = "bonusLastIndex";
 constexpr const char* kNotification = "notification";
+// The purchase ledger: orders made so far, each order's product, and the orders already credited (written
+// together with the wallet they credited).
+constexpr const char* kOrderCount = "orderCount";
+constexpr const char* kOrderPrefix = "order.";
+constexpr const char* kCreditedPrefix = "credited.";
+constexpr const char* kOrderIdPrefix = "desktop-";
+// A clock reading further ahead of the clock than this is damaged, not early.
+constexpr int64_t kClockSlack = 86400;
 
 using eng::HostValue;
 
-int32_t clampToInt(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-// Clock readings outgrow 32 bits, so they are kept as decimal text; a damaged one reads as def.
-int64_t getTime(eng::KvStore& s, const char* key, int64_t def) {
-    const std::string t = s.getString(key, "");
-    int64_t v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    return (ec == std::errc() && p == t.data() + t.size() && !t.empty()) ? v : def;
+int32_t clampToInt(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
-void setTime(eng::KvStore& s, const char* key, int64_t v) { s.setString(key, std::to_string(v)); }
+
+std::string orderKey(int n) {
+    return kOrderPrefix + std::to_string(n);
+}
+std::string orderId(int n) {
+    return kOrderIdPrefix + std::to_string(n);
+}
+std::string creditedKey(std::string_view id) {
+    return kCreditedPrefix + std::string(id);
+}
+
+void setTime(eng::KvStore& s, const char* key, int64_t v) {
+    s.setString(key, std::to_string(v));
+}
 
 // Hearts counted and not yet handed out. No level holds more than six, so a larger or negative count is
 // damaged; it reads clamped, with a warning, and is never summed past the int range.
@@ -52,6 +67,30 @@ int32_t countedHarts(eng::KvStore& s) {
 
 }  // namespace
 
+// Clock readings outgrow 32 bits, so they are kept as decimal text. Absent reads as def; text that is no
+// number, a negative reading or one more than a day ahead of now is damaged: it reads as def too, with one
+// warning per key, and the caller writes the repaired value.
+DesktopHost::Clock DesktopHost::readClock(const char* key, int64_t def, int64_t now) {
+    eng::KvStore& s = *opt_.store;
+    if (!s.has(key)) return {def, false};
+    const std::string t = s.getString(key, "");
+    int64_t v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    std::string why;
+    if (t.empty() || ec != std::errc() || p != t.data() + t.size())
+        why = "not a number";
+    else if (v < 0)
+        why = "before the epoch";
+    else if (v - kClockSlack > now)
+        why = "more than a day ahead of the clock";
+    else
+        return {v, false};
+    if (clockWarned_.insert(key).second)
+        eng::Log::warn(std::string("desktop host: \"") + key + "\" is damaged (" + why + "); read as " +
+                       std::to_string(def));
+    return {def, true};
+}
+
 DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine), opt_(std::move(options)) {
     if (!opt_.wallClock)
         opt_.wallClock = [] {
@@ -64,8 +103,11 @@ DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine)
         analyticsOut_.open(opt_.analyticsPath, std::ios::app);
         if (!analyticsOut_) eng::Log::error("desktop host: cannot write analytics to " + opt_.analyticsPath);
     }
-    lastServer_ = getTime(*opt_.store, kLastServer, 0);
-    if (!opt_.store->has(kHartStart)) setTime(*opt_.store, kHartStart, serverTime());
+    // A damaged server clock starts again from the wall clock, which the next reading writes back.
+    lastServer_ = readClock(kLastServer, 0, opt_.wallClock()).value;
+    const int64_t now = serverTime();
+    if (!opt_.store->has(kHartStart) || readClock(kHartStart, now, now).damaged)
+        setTime(*opt_.store, kHartStart, now);
     videoFetchAt_ = engine_.time().realNow() + kVideoFetchDelay;
 
     eng::KvStore& s = *opt_.store;
@@ -81,8 +123,11 @@ DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine)
     // Offer.
     add("internalGetRemainLimitedTime", 0, [this, &s](auto&) {
         if (s.getInt(kOfferState, 0) != 1) return HostValue(int32_t{0});
-        const int64_t left = kOfferSeconds - (serverTime() - getTime(s, kOfferStart, 0));
-        return HostValue(clampToInt(std::max<int64_t>(left, 0)));
+        // A damaged start reads as the epoch: the offer is over. One in the future has not run yet.
+        const int64_t now = serverTime();
+        const int64_t start = readClock(kOfferStart, 0, now).value;
+        const int64_t run = start < now ? now - start : 0;
+        return HostValue(static_cast<int32_t>(run < kOfferSeconds ? kOfferSeconds - run : 0));
     });
     add("internalSaveTimeLimitedOffer", 1, [this, &s](auto& a) {
         if (a[0] == 0) {
@@ -127,7 +172,12 @@ DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine)
         return HostValue::none();
     });
     // Billing.
-    add("creatBilling", 0, [](auto&) { return HostValue::none(); });
+    // A billing service hands over, when the game connects, every purchase it approved and the game has not
+    // credited yet (a kill or a lost callback in between).
+    add("creatBilling", 0, [this](auto&) {
+        redeliverOrders();
+        return HostValue::none();
+    });
     add("callBilling", 1, [this](auto& a) {
         const int id = a[0];
         if (id < 0 || id >= 12) {
@@ -139,8 +189,21 @@ DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine)
                             " declined (no billing on the desktop)");
             return HostValue::none();
         }
-        eng::Log::debug("desktop host: sandbox purchase of product_" + std::to_string(id + 1) + " approved");
-        post("onPurcaseSuccess", "product_" + std::to_string(id + 1));
+        // The order goes into the ledger before its callback, so a kill in between only delays the credit.
+        int n = 0;
+        const bool recorded = opt_.store->transaction([&] {
+            n = std::max(opt_.store->getInt(kOrderCount, 0), 0) + 1;
+            opt_.store->setInt(kOrderCount, n);
+            opt_.store->setInt(orderKey(n), id);
+        });
+        if (!recorded) {
+            eng::Log::error("desktop host: purchase of product_" + std::to_string(id + 1) +
+                            " failed: the order cannot be recorded");
+            return HostValue::none();
+        }
+        eng::Log::debug("desktop host: sandbox purchase of product_" + std::to_string(id + 1) +
+                        " approved as " + orderId(n));
+        postPurchase(id, n);
         return HostValue::none();
     });
     // Amounts.
@@ -168,8 +231,9 @@ DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine)
         s.setInt(kHartCounted, 0);
         return HostValue(n);
     });
-    add("GetRemainHartTime", 0, [this, &s](auto&) {
-        const int64_t run = serverTime() - getTime(s, kHartStart, serverTime());
+    add("GetRemainHartTime", 0, [this](auto&) {
+        const int64_t now = serverTime();
+        const int64_t run = now - readClock(kHartStart, now, now).value;
         return HostValue(clampToInt(run > 0 ? run % kHartSeconds : 0));
     });
     add("ResetHartTimeCount", 0, [this, &s](auto&) {
@@ -241,6 +305,53 @@ HostValue DesktopHost::handle(std::string_view method, const std::vector<int32_t
     return it->second.second(args);
 }
 
+HostValue DesktopHost::handleText(std::string_view method, std::string_view text,
+                                  const std::vector<int32_t>& args) {
+    // internalCreditOrder(order id; 0 cash or 1 gold, the new amount): 1 credited now, 2 credited before
+    // (nothing written), -1 not recorded. The order and the wallet land in one transaction, so a kill can
+    // neither credit twice nor lose the credit.
+    if (method != "internalCreditOrder" || args.size() != 2 || text.empty()) return HostValue::unknown();
+    eng::KvStore& s = *opt_.store;
+    const std::string key = creditedKey(text);
+    bool repeat = false;
+    const bool landed = s.transaction([&] {
+        repeat = s.has(key);
+        if (repeat) return;
+        s.setInt(key, 1);
+        s.setInt(args[0] != 0 ? kGold : kCash, args[1]);
+    });
+    if (!landed) return HostValue(int32_t{-1});
+    return HostValue(int32_t{repeat ? 2 : 1});
+}
+
+void DesktopHost::postPurchase(int product, int order) {
+    const std::string text = "product_" + std::to_string(product + 1) + "|" + orderId(order);
+    for (int i = 0; i < (opt_.redeliverPurchases ? 2 : 1); ++i)
+        engine_.postMessage("Platform", "onPurcaseSuccess", text, eng::Engine::Delivery::KeepUntilDelivered);
+}
+
+void DesktopHost::redeliverOrders() {
+    eng::KvStore& s = *opt_.store;
+    const int count = s.getInt(kOrderCount, 0);
+    for (int n = 1; n <= count; ++n) {
+        // Orders are written with their count, so a missing one means the ledger was damaged: stop there
+        // rather than walk a damaged count.
+        if (!s.has(orderKey(n))) {
+            eng::Log::warn("desktop host: the order ledger stops at " + orderId(n) + " of " +
+                           std::to_string(count));
+            return;
+        }
+        if (s.has(creditedKey(orderId(n)))) continue;
+        const int product = s.getInt(orderKey(n), -1);
+        if (product < 0 || product >= 12) {
+            eng::Log::warn("desktop host: " + orderId(n) + " names no product; not delivered");
+            continue;
+        }
+        eng::Log::debug("desktop host: delivering " + orderId(n) + " again");
+        postPurchase(product, n);
+    }
+}
+
 void DesktopHost::tick(eng::Engine& engine) {
     const double now = engine.time().realNow();
     if (videoPlaying_ && now >= videoEndAt_) {
@@ -265,12 +376,14 @@ int64_t DesktopHost::serverTime() {
 
 void DesktopHost::countHarts() {
     eng::KvStore& s = *opt_.store;
-    const int64_t start = getTime(s, kHartStart, serverTime());
-    const int64_t run = serverTime() - start;
+    const int64_t now = serverTime();
+    const Clock start = readClock(kHartStart, now, now);
+    const int64_t run = now - start.value;
     const int64_t n = run > 0 ? run / kHartSeconds : 0;
-    // Hearts counted and not yet handed out stay counted; the timer moves on by whole periods only.
+    // Hearts counted and not yet handed out stay counted; the timer moves on by whole periods only. A damaged
+    // start restarts the period from now, so the hearts refill again.
     s.setInt(kHartCounted, clampToInt(std::min<int64_t>(int64_t{countedHarts(s)} + n, 6)));
-    if (n > 0) setTime(s, kHartStart, start + n * kHartSeconds);
+    if (n > 0 || start.damaged) setTime(s, kHartStart, start.value + n * kHartSeconds);
 }
 
 int DesktopHost::dailyBonusDay() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <limits>
 #include <locale>
 
 #include "engine/core/Engine.h"
@@ -178,6 +179,10 @@ void Platform::init() {
     GlobalInf::adsHealthKitFlag = StoreDateController::GetPrefInt("AdsHealthKit", 0) == 0;
     GlobalInf::adsToolKitFlag = StoreDateController::GetPrefInt("AdsToolKit", 0) == 0;
     GetAPILevel();
+    // Purchases paid for before the wallet was read are credited now, on top of it.
+    std::vector<std::string> held;
+    held.swap(heldPurchases_);
+    for (const std::string& m : held) creditPurchase(m);
 }
 
 void Platform::InitAndroid() {
@@ -209,10 +214,36 @@ bool Platform::callBilling(int id) {
     return true;
 }
 
+namespace {
+
+// Adds amount to v, stopping at the int maximum with a log line naming what was capped.
+int addCapped(int v, int amount, const char* what) {
+    const int64_t sum = int64_t{v} + amount;
+    if (sum <= std::numeric_limits<int>::max()) return static_cast<int>(sum);
+    eng::Log::warn(std::string("onPurcaseSuccess: ") + what + " capped at " +
+                   std::to_string(std::numeric_limits<int>::max()));
+    return std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
 void Platform::onPurcaseSuccess(const std::string& purchaseSku) {
+    if (!isInit) {
+        eng::Log::debug("onPurcaseSuccess before init: held until the wallet is read");
+        heldPurchases_.push_back(purchaseSku);
+        return;
+    }
+    creditPurchase(purchaseSku);
+}
+
+void Platform::creditPurchase(const std::string& message) {
+    // Hosts that send an order id send "<product>|<order id>"; a bare product id is credited as it comes.
+    const size_t bar = message.find('|');
+    const std::string sku = message.substr(0, bar);
+    const std::string order = bar == std::string::npos ? std::string() : message.substr(bar + 1);
     int i = -1;
     for (int k = 0; k < GOODS_COUNT; ++k)
-        if (GOODS_ID[static_cast<size_t>(k)] == purchaseSku) {
+        if (GOODS_ID[static_cast<size_t>(k)] == sku) {
             i = k;
             break;
         }
@@ -223,16 +254,47 @@ void Platform::onPurcaseSuccess(const std::string& purchaseSku) {
     }
     if (i != 0 && i != 6) setAdFree();
     const int amount = COINS_ADD[static_cast<size_t>(i)];
-    if (i >= 6) {
-        GlobalInf::gold += amount;
-        GlobalInf::totalGoldEarned += amount;
+    const bool isGold = i >= 6;
+    int& wallet = isGold ? GlobalInf::gold : GlobalInf::cash;
+    const int credited = addCapped(wallet, amount, isGold ? "gold" : "cash");
+    bool ledger = false;  // the host saved the wallet with the order
+    if (!order.empty() && hasHost()) {
+        // The host keeps the order with the wallet in one step, so a redelivered callback, or one that comes
+        // again after a kill, is credited once.
+        // 1 credited now, 2 credited before; 0 is a host without a ledger, which is credited as it comes.
+        const int r =
+            eng::HostBridge::callText<int32_t>("internalCreditOrder", order, isGold ? 1 : 0, credited);
+        if (r == 2) {
+            eng::Log::warn("onPurcaseSuccess: order " + order + " was credited already; not credited again");
+            return;
+        }
+        if (r != 1 && r != 0) {
+            // Left uncredited, the host delivers the order again at the next start.
+            eng::Log::error("onPurcaseSuccess: the host could not record order " + order +
+                            "; not credited now");
+            return;
+        }
+        ledger = r == 1;
+    }
+    wallet = credited;
+    // The earned totals live in the save; before the save is loaded, the saved figure is the one to add to.
+    int& total = isGold ? GlobalInf::totalGoldEarned : GlobalInf::totalCashEarned;
+    if (!StoreDateController::initFlag)
+        total =
+            isGold ? StoreDateController::GetTotalGoldEarned() : StoreDateController::GetTotalCashEarned();
+    total = addCapped(total, amount, isGold ? "totalGoldEarned" : "totalCashEarned");
+    if (isGold) {
         StoreDateController::SetTotalGoldEarned();
-        StoreDateController::SetGold();
+        if (!ledger)
+            StoreDateController::SetGold();
+        else if (FoundationHooks::refreshGold)
+            FoundationHooks::refreshGold();
     } else {
-        GlobalInf::cash += amount;
-        GlobalInf::totalCashEarned += amount;
         StoreDateController::SetTotalCashEarned(GlobalInf::totalCashEarned);
-        StoreDateController::SetCash();
+        if (!ledger)
+            StoreDateController::SetCash();
+        else if (FoundationHooks::refreshCash)
+            FoundationHooks::refreshCash();
     }
 }
 
@@ -425,6 +487,7 @@ void Platform::resetForTest() {
     isLowAPILevel = false;
     instance = nullptr;
     testCount = 20;
+    heldPurchases_.clear();
 }
 
 ENG_REGISTER(Platform)

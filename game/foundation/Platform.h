@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Comp.h"
 #include "game/foundation/GameEnums.h"
@@ -164,6 +165,9 @@ class Platform : public eng::Comp {
 
     // --- the host's callbacks (messages to the node "Platform") -----------------------------------------
     void onAndroidCreate(const std::string& message);
+    /// Credits a paid product: "<product>" or "<product>|<order id>". An order id is credited once: the host
+    /// records it with the new wallet in one step, and a repeat is only logged. Before init has read the
+    /// wallet, the message is held and credited at the end of init.
     void onPurcaseSuccess(const std::string& purchaseSku);
     void onFullScreenSmallClosed(const std::string& unused);
     void onKestuAdsFetchCompleted(const std::string& str);
@@ -181,6 +185,9 @@ class Platform : public eng::Comp {
 
   private:
     static void InitAndroid();
+    static void creditPurchase(const std::string& message);
+    /// Success messages that arrived before init; credited, in order, when it ends.
+    static inline std::vector<std::string> heldPurchases_;
     static std::string formatMinutes(int t);
     static std::string formatSeconds(int t);
 };

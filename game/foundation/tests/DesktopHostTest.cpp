@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "game/foundation/DesktopHost.h"
@@ -36,18 +38,41 @@ class DesktopHostTest : public FoundationTest {
         fs::remove_all(dir);
     }
     // Starts (or restarts) the host from its files, as a new process would, and runs the bridge's set-up.
-    void startHost(bool sandbox) {
+    void startHost(bool sandbox, bool redeliver = false) {
         eng::HostBridge::install(nullptr);
         host.reset();
         DesktopHost::Options o;
         o.store = eng::openSqliteKv((dir / "host.db").string());
         o.analyticsPath = (dir / "analytics.log").string();
         o.sandboxPurchases = sandbox;
+        o.redeliverPurchases = redeliver;
         o.wallClock = [this] { return wall; };
         host = std::make_unique<DesktopHost>(*engine, std::move(o));
         eng::HostBridge::install(host.get());
         Platform::resetForTest();
         Platform::init();
+    }
+    // A new process: messages queued in the old one are gone, the game's memory starts blank.
+    void restartProcess(bool sandbox, bool redeliver = false) {
+        eng::HostBridge::install(nullptr);
+        host.reset();
+        GameContext::bind(nullptr);
+        resetStatics();
+        makeEngine();
+        engine->world().create("Platform")->add<Platform>();
+        startHost(sandbox, redeliver);
+    }
+    // Edits the host's file while no host runs, as damage on disk would.
+    void editHostStore(const std::function<void(eng::KvStore&)>& edit) {
+        eng::HostBridge::install(nullptr);
+        host.reset();
+        auto kv = eng::openSqliteKv((dir / "host.db").string());
+        ASSERT_TRUE(kv);
+        edit(*kv);
+    }
+    std::string hostString(const char* key) {
+        auto kv = eng::openSqliteKv((dir / "host.db").string());
+        return kv ? kv->getString(key, "") : "";
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -94,6 +119,100 @@ TEST_F(DesktopHostTest, PurchaseIsCreditedOnceOnSuccessAndNeverOnDecline) {
     EXPECT_FALSE(Platform::callBilling(12));
     frames(5);
     EXPECT_EQ(GlobalInf::cash, cash0 + 13000);
+}
+
+TEST_F(DesktopHostTest, RedeliveredSuccessIsCreditedOnceAndLogged) {
+    startHost(true, true);
+    const int cash0 = GlobalInf::cash;
+    const int gold0 = GlobalInf::gold;
+    EXPECT_TRUE(Platform::callBilling(0));
+    EXPECT_TRUE(Platform::callBilling(6));
+    frames(3);
+    EXPECT_EQ(GlobalInf::cash, cash0 + 5000);
+    EXPECT_EQ(GlobalInf::gold, gold0 + 20);
+    EXPECT_EQ(GlobalInf::totalCashEarned, 5000);
+    EXPECT_TRUE(eng::Log::contains("order desktop-1 was credited already"));
+    EXPECT_TRUE(eng::Log::contains("order desktop-2 was credited already"));
+    startHost(true);
+    EXPECT_EQ(GlobalInf::cash, cash0 + 5000);  // the host kept the wallet it credited
+    EXPECT_EQ(GlobalInf::gold, gold0 + 20);
+}
+
+TEST_F(DesktopHostTest, ApprovedOrderLostWithTheProcessIsDeliveredAtTheNextStart) {
+    startHost(true);
+    const int cash0 = GlobalInf::cash;
+    EXPECT_TRUE(Platform::callBilling(2));  // approved, and the game dies before the callback
+    restartProcess(true);
+    EXPECT_EQ(GlobalInf::cash, cash0);
+    Platform::createBilling();
+    frames(3);
+    EXPECT_EQ(GlobalInf::cash, cash0 + 30000);
+    EXPECT_EQ(GlobalInf::totalCashEarned, 30000);
+    Platform::createBilling();  // nothing is left to deliver
+    frames(3);
+    EXPECT_EQ(GlobalInf::cash, cash0 + 30000);
+    EXPECT_FALSE(eng::Log::contains("credited already"));
+}
+
+TEST_F(DesktopHostTest, SuccessWithNoPlatformWaitsForIt) {
+    startHost(true);
+    const int cash0 = GlobalInf::cash;
+    engine->world().destroyNow(engine->world().findNode("Platform"));
+    EXPECT_TRUE(Platform::callBilling(0));
+    frames(5);
+    EXPECT_EQ(GlobalInf::cash, cash0);
+    engine->world().create("Platform")->add<Platform>();
+    frames(2);
+    EXPECT_EQ(GlobalInf::cash, cash0 + 5000);
+}
+
+TEST_F(DesktopHostTest, DamagedClockKeysWarnReadTheDefaultAndAreRepaired) {
+    const std::string nowText = std::to_string(wall);
+    const std::string farAhead = std::to_string(wall + 2 * 86400);
+    const std::string lowest = std::to_string(std::numeric_limits<int64_t>::min());
+    struct Case {
+        const char* key;
+        std::function<void(eng::KvStore&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"lastServerTime", [](eng::KvStore& s) { s.setString("lastServerTime", "12ab"); }},
+        {"lastServerTime", [&](eng::KvStore& s) { s.setString("lastServerTime", farAhead); }},
+        {"lastServerTime", [](eng::KvStore& s) { s.setInt("lastServerTime", 5); }},
+        {"hartTimerStart", [](eng::KvStore& s) { s.setString("hartTimerStart", "soon"); }},
+        {"hartTimerStart", [&](eng::KvStore& s) { s.setString("hartTimerStart", lowest); }},
+        {"hartTimerStart", [&](eng::KvStore& s) { s.setString("hartTimerStart", farAhead); }},
+        {"offerStart", [&](eng::KvStore& s) { s.setString("offerStart", lowest); }},
+        {"offerStart", [&](eng::KvStore& s) { s.setString("offerStart", ""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        startHost(false);
+        Platform::startTimeLimitedOffer();
+        editHostStore(c.damage);
+        eng::Log::clear();
+        startHost(false);
+        EXPECT_TRUE(eng::Log::contains(std::string("\"") + c.key + "\" is damaged")) << c.key;
+        const std::string key = c.key;
+        if (key == "lastServerTime") {
+            EXPECT_EQ(Platform::getServerTime(), wall);
+            EXPECT_EQ(hostString("lastServerTime"), nowText);
+        } else if (key == "hartTimerStart") {
+            EXPECT_EQ(hostString("hartTimerStart"), nowText);  // the timer runs again from now
+            GlobalInf::gameLevel = 5;
+            GlobalInf::hartCount = GlobalInf::preHartCount = 0;
+            wall += 600;
+            Platform::CountHarts();
+            EXPECT_EQ(GlobalInf::hartCount, 2);
+            wall -= 600;
+        } else {
+            EXPECT_EQ(Platform::remainLimitedTime, 0);  // the offer reads as over
+            Platform::startTimeLimitedOffer();
+            startHost(false);
+            EXPECT_EQ(Platform::remainLimitedTime, 172800);
+        }
+    }
 }
 
 TEST_F(DesktopHostTest, HeartsRegainedWhileClosedAreCountedOnce) {

@@ -32,12 +32,19 @@ class ScriptedHost final : public eng::HostActivity {
         auto it = answers.find(std::string(m));
         return it == answers.end() ? eng::HostValue::none() : it->second;
     }
+    // A call with a leading text is recorded like any other, its text kept beside it.
+    eng::HostValue handleText(std::string_view m, std::string_view text,
+                              const std::vector<int32_t>& a) override {
+        texts.emplace_back(text);
+        return handle(m, a);
+    }
     int count(const std::string& m) const {
         int n = 0;
         for (auto& c : calls) n += c.first == m;
         return n;
     }
     std::vector<std::pair<std::string, std::vector<int32_t>>> calls;
+    std::vector<std::string> texts;
     std::map<std::string, eng::HostValue> answers{{"isKestuAndroidConnectSuccess", true}};
 };
 

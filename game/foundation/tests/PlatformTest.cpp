@@ -2,6 +2,8 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/foundation/tests/FoundationFixture.h"
 
 namespace city::test {
@@ -188,6 +190,114 @@ TEST_F(PlatformTest, PurchasesCreditTheirProduct) {
         }
         store->eraseAll();
     }
+}
+
+TEST_F(PlatformTest, OrderIdsAreCreditedThroughTheHostsLedger) {
+    installHost();
+    constexpr int kUnanswered = -100;  // the host has no ledger method
+    struct Case {
+        const char* message;
+        int answer;  // to internalCreditOrder
+        int cash, gold;
+        std::vector<int32_t> ledgerArgs;  // empty: the ledger is not asked
+        bool savesWallet;
+        const char* log;
+    };
+    using V = std::vector<int32_t>;
+    const std::vector<Case> cases = {
+        {"product_1|A1", 1, 5000, 0, V{0, 5100}, false, ""},
+        {"product_12|B2", 1, 0, 1400, V{1, 1500}, false, ""},
+        {"product_1|A1", 2, 0, 0, V{0, 5100}, false, "order A1 was credited already"},
+        {"product_2|C3", -1, 0, 0, V{0, 13100}, false, "could not record order C3"},
+        {"product_1|D4", kUnanswered, 5000, 0, V{0, 5100}, true, ""},
+        {"product_7", 1, 0, 20, V{}, true, ""},
+        {"product_1|", 1, 5000, 0, V{}, true, ""},
+        {"product_99|E5", 1, 0, 0, V{}, false, "goods id return error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        GlobalInf::cash = GlobalInf::gold = 100;
+        GlobalInf::totalCashEarned = GlobalInf::totalGoldEarned = 0;
+        store->eraseAll();
+        host.calls.clear();
+        host.texts.clear();
+        host.answers.erase("internalCreditOrder");
+        if (c.answer != kUnanswered) host.answers["internalCreditOrder"] = int32_t{c.answer};
+        eng::Log::clear();
+        Platform p;
+        p.onPurcaseSuccess(c.message);
+        EXPECT_EQ(GlobalInf::cash, 100 + c.cash);
+        EXPECT_EQ(GlobalInf::gold, 100 + c.gold);
+        EXPECT_EQ(store->getInt("TotalCashEarned", 0), c.cash);
+        EXPECT_EQ(store->getInt("TotalGoldEarned", 0), c.gold);
+        // The order and the wallet it makes go to the host in one call.
+        std::vector<V> ledgerCalls;
+        for (auto& [m, args] : host.calls)
+            if (m == "internalCreditOrder") ledgerCalls.push_back(args);
+        if (c.ledgerArgs.empty()) {
+            EXPECT_TRUE(ledgerCalls.empty());
+        } else {
+            EXPECT_EQ(ledgerCalls, std::vector<V>{c.ledgerArgs});
+            const std::string m = c.message;
+            EXPECT_EQ(host.texts, std::vector<std::string>{m.substr(m.find('|') + 1)});
+        }
+        EXPECT_EQ(host.count("internalSaveCashAmounts") + host.count("internalSaveGoldAmounts"),
+                  c.savesWallet ? 1 : 0);
+        if (*c.log) {
+            EXPECT_TRUE(eng::Log::contains(c.log));
+        }
+    }
+}
+
+TEST_F(PlatformTest, CreditsStopAtTheIntMaximum) {
+    installHost();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* sku;
+        int start, total, want, wantTotal;
+        const char* log;
+    };
+    const std::vector<Case> cases = {
+        {"product_1", kMax - 10, 0, kMax, 5000, "cash capped"},
+        {"product_1", 0, kMax - 1, 5000, kMax, "totalCashEarned capped"},
+        {"product_12", kMax, kMax, kMax, kMax, "gold capped"},
+        {"product_1", kMax - 5000, 0, kMax, 5000, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sku) + " from " + std::to_string(c.start));
+        const bool gold = std::string(c.sku) == "product_12";
+        (gold ? GlobalInf::gold : GlobalInf::cash) = c.start;
+        store->setInt(gold ? "TotalGoldEarned" : "TotalCashEarned", c.total);
+        eng::Log::clear();
+        Platform p;
+        p.onPurcaseSuccess(c.sku);
+        EXPECT_EQ(gold ? GlobalInf::gold : GlobalInf::cash, c.want);
+        EXPECT_EQ(store->getInt(gold ? "TotalGoldEarned" : "TotalCashEarned", 0), c.wantTotal);
+        EXPECT_EQ(host.calls.back().second, std::vector<int32_t>{c.want});
+        if (*c.log)
+            EXPECT_TRUE(eng::Log::contains(c.log));
+        else
+            EXPECT_FALSE(eng::Log::contains("capped"));
+    }
+}
+
+TEST_F(PlatformTest, SuccessBeforeInitIsHeldAndCreditedOnTheWalletRead) {
+    Platform p;
+    p.onPurcaseSuccess("product_1|early");
+    p.onPurcaseSuccess("product_7");
+    EXPECT_EQ(GlobalInf::cash, 0);
+    host.answers["internalGetCashAmounts"] = int32_t{700};
+    host.answers["internalGetGoldAmounts"] = int32_t{3};
+    host.answers["internalCreditOrder"] = int32_t{1};
+    store->setInt("TotalCashEarned", 40);
+    eng::HostBridge::install(&host);
+    Platform::init();
+    EXPECT_EQ(GlobalInf::cash, 5700);
+    EXPECT_EQ(GlobalInf::gold, 23);
+    EXPECT_EQ(store->getInt("TotalCashEarned", 0), 5040);  // added to the saved total, not to a blank one
+    EXPECT_EQ(host.texts, std::vector<std::string>{"early"});
+    Platform::init();  // held once, credited once
+    EXPECT_EQ(GlobalInf::cash, 5700);
 }
 
 TEST_F(PlatformTest, UnknownProductReportsStyleTwo) {
@@ -390,17 +500,63 @@ TEST_F(PlatformTest, CallbacksArriveByMessage) {
     EXPECT_EQ(resets, 1);
 }
 
-TEST_F(PlatformTest, AndroidCreateRevivesOnlyAfterTheLaunchWait) {
+TEST_F(PlatformTest, AndroidCreateRevivesALostHostOnlyAfterTheLaunchWait) {
+    host.answers["isKestuAndroidConnectSuccess"] = false;  // the handshake fails: the host is lost
+    host.answers["internalGetCashAmounts"] = int32_t{321};
     eng::HostBridge::install(&host);
     Platform::init();
+    ASSERT_FALSE(Platform::hasHost());
+    EXPECT_EQ(Platform::readCash(), -1);
     Platform p;
     host.calls.clear();
     p.onAndroidCreate("");
     EXPECT_TRUE(host.calls.empty());
+    EXPECT_FALSE(Platform::hasHost());
     Platform::hasWaitFakeLoadingOver = true;
     p.onAndroidCreate("");
+    EXPECT_TRUE(Platform::hasHost());
     EXPECT_EQ(host.count("creatBilling"), 1);
     EXPECT_EQ(host.count("internalHideFakeLoading"), 1);
+    EXPECT_EQ(Platform::readCash(), 321);  // the bridge talks to the host again
+}
+
+TEST_F(PlatformTest, AndroidCreateChangesNothingWithoutTheRuntimeClass) {
+    makeEngine({.debugBuild = true});
+    eng::HostBridge::install(&host);
+    Platform::init();
+    Platform::hasWaitFakeLoadingOver = true;
+    Platform p;
+    host.calls.clear();
+    p.onAndroidCreate("");
+    EXPECT_FALSE(Platform::hasHost());
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(PlatformTest, VideoRewardOpensInTheMenuFirstThenInTheCity) {
+    struct Case {
+        bool menu, city;
+        const char* opened;
+    };
+    const std::vector<Case> cases = {
+        {true, true, "menu"}, {true, false, "menu"}, {false, true, "city"}, {false, false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("menu ") + (c.menu ? "up" : "down") + ", city " + (c.city ? "up" : "down"));
+        FoundationHooks::clear();
+        std::string opened;
+        if (c.menu)
+            FoundationHooks::openMenuVideoDialog = [&](bool cash) { opened += cash ? "menu" : "menu?"; };
+        if (c.city)
+            FoundationHooks::openCityVideoDialog = [&](VIDEOTYPE t) {
+                opened += t == VIDEOTYPE::TOOLKIT ? "city" : "city?";
+            };
+        GlobalInf::cashVideoFlag = true;
+        GlobalInf::videoType = VIDEOTYPE::TOOLKIT;
+        GlobalInf::onPlayCompletedFlag = false;
+        Platform p;
+        p.onKestuAdsVideoCompleted("");
+        EXPECT_TRUE(GlobalInf::onPlayCompletedFlag);
+        EXPECT_EQ(opened, c.opened);
+    }
 }
 
 }  // namespace
