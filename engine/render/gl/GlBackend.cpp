@@ -117,20 +117,16 @@ void main() {
 }
 )";
 
-// Keeps the GL driver's libraries loaded for the life of the process once a context has been made: later
-// contexts start faster, and the driver's process-wide state stays owned by a loaded library instead of
-// looking leaked when the driver is unloaded at exit.
+// Keeps every library loaded by the time a context exists (the GL driver and what it pulled in) for the life
+// of the process: later contexts start faster, the driver's process-wide state stays owned by a loaded
+// library instead of looking leaked when it is unloaded at exit, and no unloaded library leaves a stale
+// thread-local slot for the leak checker to trip over (it crashed on one from a library outside the driver).
 void pinDriverLibraries() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) -> int {
             const char* n = info->dlpi_name;
             if (!n || !*n) return 0;
-            std::string_view name(n);
-            for (std::string_view part : {"/dri/", "mesa", "LLVM", "glapi", "gallium"})
-                if (name.find(part) != std::string_view::npos) {
-                    dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // takes one more reference; never closed
-                    break;
-                }
+            dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // takes one more reference; never closed
             return 0;
         },
         nullptr);
