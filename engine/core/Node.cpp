@@ -92,7 +92,8 @@ int Node::siblingIndex() const {
     return -1;
 }
 
-bool Node::reparent(Node* p) {
+bool Node::relink(Node* p, bool& moved) {
+    moved = false;
     if (p && p->isUnder(this)) {
         Log::error("cannot attach " + name_ + " under its own descendant " + p->name_);
         return false;
@@ -113,16 +114,18 @@ bool Node::reparent(Node* p) {
     else
         rootOrder_ = world_->nextRootOrder();  // a new root goes last
     if (persistent_ && p) persistent_ = false;
-    world_->onActiveChanged(this);
+    moved = true;
     return true;
 }
 
+// The pose is final before the batch runs, so its steps see it, and nothing touches this node after them
+// (a step may destroy it).
 bool Node::attach(Node* p) {
     vec3 wp = pos();
     quat wr = rot();
     vec3 ws = worldScale();
-    if (p && p->isUnder(this)) return reparent(p);
-    if (!reparent(p)) return false;
+    bool moved = false;
+    if (!relink(p, moved)) return false;
     if (p) {
         vec3 ps = p->worldScale();
         localScale_ = vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
@@ -131,21 +134,26 @@ bool Node::attach(Node* p) {
     }
     invalidatePose();
     setPose(wp, wr);
+    if (moved) world_->onActiveChanged(this);
     return true;
 }
 
 bool Node::attachAtOrigin(Node* p) {
-    if (!reparent(p)) return false;
+    bool moved = false;
+    if (!relink(p, moved)) return false;
     localPos_ = vec3(0.f);
     localRot_ = identityRot();
     localScale_ = vec3(1.f);
     invalidatePose();
+    if (moved) world_->onActiveChanged(this);
     return true;
 }
 
 bool Node::attachKeepLocal(Node* p) {
-    if (!reparent(p)) return false;
+    bool moved = false;
+    if (!relink(p, moved)) return false;
     invalidatePose();
+    if (moved) world_->onActiveChanged(this);
     return true;
 }
 
@@ -280,8 +288,10 @@ Comp* Node::addComp(std::unique_ptr<Comp> c) {
     raw->node_ = this;
     raw->seq_ = nextCompSeq();
     comps_.push_back(std::move(c));
+    // Its creation or enable step may destroy it (or this node): hand back only what still exists.
+    Ref<Comp> keep(raw);
     world_->onCompAdded(raw);
-    return raw;
+    return keep.get();
 }
 
 Comp* Node::addByName(std::string_view className) {

@@ -183,7 +183,9 @@ private:
     }
     void invalidatePose();
     void updateWorld() const;
-    bool reparent(Node* p);
+    /// Moves this node last under p (a root when null) without running the batch; false (logged) under an
+    /// own descendant. moved tells whether the parent changed.
+    bool relink(Node* p, bool& moved);
 
     World* world_;
     std::string name_;

@@ -307,7 +307,14 @@ std::vector<Node*> buildDesc(World& w, const SceneDesc& desc, const BuildOptions
     ctx.setCurrent(nullptr, nullptr, {});
     ctx.resolve(roots);
     for (Node* r : roots) applyPlacement(r, opts.place);
-    if (opts.release) w.release(roots);
+    if (opts.release) {
+        // A creation or enable step may destroy a root: hand back only what still stands.
+        const std::vector<Ref<Node>> kept(roots.begin(), roots.end());
+        w.release(roots);
+        roots.clear();
+        for (const Ref<Node>& r : kept)
+            if (Node* n = r.get()) roots.push_back(n);
+    }
     return roots;
 }
 
@@ -393,8 +400,9 @@ Node* copyTree(const Node& src, Node* parent, const Placement& place) {
         root->setLocalScale(src.worldScale());
     }
     applyPlacement(root, place);
+    const Ref<Node> kept(root);
     w.release(root);
-    return root;
+    return kept.get();
 }
 
 // --- writing ---------------------------------------------------------------------------------------------

@@ -32,6 +32,13 @@ class Hook : public Probe {
     }
 };
 
+/// Destroys its node as soon as it is enabled.
+class SelfDestroyer : public Comp {
+    ENG_COMP(SelfDestroyer, Comp)
+public:
+    void onEnabled() override { world().destroyNow(node()); }
+};
+
 Hook* hookOn(Node* n, const std::string& tag) {
     auto* h = n->add<Hook>();
     h->tag = tag;
@@ -87,6 +94,25 @@ TEST_F(TeardownFixture, DestroyingFromInsideAStepSkipsWhatIsGone) {
              return {r};
          },
          {"n:disable", "n:destroyed"}},
+        {"onDisabled destroys its node as it moves under an inactive parent",
+         [](Engine& e) -> std::vector<Ref<Node>> {
+             Node* n = e.world().create("n");
+             hookOn(n, "n")->disabled = [](Hook& x) { x.world().destroyNow(x.node()); };
+             Node* off = e.world().create("off", nullptr, false);
+             take();
+             Ref<Node> r(n);
+             n->attach(off);
+             return {r};
+         },
+         {"n:disable", "n:destroyed"}},
+        {"add hands back none when the component's enable step destroyed it",
+         [](Engine& e) -> std::vector<Ref<Node>> {
+             Node* n = e.world().create("n");
+             Ref<Node> r(n);
+             EXPECT_EQ(n->add<SelfDestroyer>(), nullptr);
+             return {r};
+         },
+         {}},
         {"removeNow of a component whose onDisabled destroys its node",
          [](Engine& e) -> std::vector<Ref<Node>> {
              Node* n = e.world().create("n");

@@ -85,6 +85,21 @@ TEST_F(SpawnFixture, CopyOfLiveObjectRemapsInnerReferencesAndKeepsOuterOnes) {
     EXPECT_EQ(l->child.get(), kid);
 }
 
+class SelfDestroyer : public Comp {
+    ENG_COMP(SelfDestroyer, Comp)
+public:
+    void onEnabled() override { world().destroyNow(node()); }
+};
+
+// A copy whose own enable step destroys it is handed back as none.
+TEST_F(SpawnFixture, CopyDestroyedByItsOwnStepsIsNone) {
+    Node* src = w.create("Bomb", w.create("Shelf", nullptr, false));
+    src->add<SelfDestroyer>();
+    EXPECT_EQ(spawn(src), nullptr);
+    EXPECT_EQ(spawn(src, w.create("Table")), nullptr);
+    EXPECT_TRUE(src->find<SelfDestroyer>());
+}
+
 // A copy made a root stands where the source stands in the world; under a parent it keeps the local pose.
 TEST_F(SpawnFixture, CopyWithoutParentKeepsTheSourcesWorldPose) {
     Node* holder = w.create("Holder");
