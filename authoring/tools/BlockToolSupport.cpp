@@ -53,4 +53,20 @@ BuildingInfo InfoOf(const BuildingPoolList* pools, const eng::Node& n, const cha
     return b;
 }
 
+void CopyBlockLists(BlockMapDateNew* source, BlockMapDateNew* target, const char* tool,
+                    const std::function<void(BlockDateNew& to, const BlockDateNew& from)>& copy) {
+    if (!source || !target) return;
+    for (int y = 0; y < target->Rows(); ++y)
+        for (int x = 0; x < static_cast<int>(target->blockLine[static_cast<size_t>(y)].blockLine.size());
+             ++x) {
+            const BlockDateNew* from = source->BlockAt(x, y);
+            if (!from) {
+                eng::Log::error(std::string(tool) + ": the source grid has no block " + std::to_string(x) +
+                                ":" + std::to_string(y));
+                return;
+            }
+            copy(*target->BlockAt(x, y), *from);
+        }
+}
+
 }  // namespace city::blocktools

@@ -1,6 +1,7 @@
 #pragma once
 // The steps the block tools share: the strict block rule, gathering one block's objects, counting a gathered
 // list with its direct children, and looking a building's name up in the pool list.
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +12,11 @@
 #include "game/city/BuildingPoolList.h"
 
 namespace city::blocktools {
+
+// Copies one list of every block of the source grid into the block at the same place of the target grid;
+// stops with an error naming the tool when the source grid lacks a block.
+void CopyBlockLists(BlockMapDateNew* source, BlockMapDateNew* target, const char* tool,
+                    const std::function<void(BlockDateNew& to, const BlockDateNew& from)>& copy);
 
 /// True when p lies strictly inside block (x, y); a position on a border lies in no block.
 bool InBlock(const BlockMapDateNew& map, int x, int y, eng::vec3 p);

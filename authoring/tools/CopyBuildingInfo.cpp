@@ -25,19 +25,9 @@ void CopyBuildingInfo::onFrame() {
 }
 
 void CopyBuildingInfo::Copy() {
-    BlockMapDateNew* s = source.get();
-    BlockMapDateNew* t = target.get();
-    if (!s || !t) return;
-    for (int y = 0; y < t->Rows(); ++y)
-        for (int x = 0; x < static_cast<int>(t->blockLine[static_cast<size_t>(y)].blockLine.size()); ++x) {
-            BlockDateNew* from = s->BlockAt(x, y);
-            if (!from) {
-                eng::Log::error("CopyBuildingInfo: the source grid has no block " + std::to_string(x) + ":" +
-                                std::to_string(y));
-                return;
-            }
-            t->BlockAt(x, y)->buildingList = from->buildingList;
-        }
+    blocktools::CopyBlockLists(
+        source.get(), target.get(), "CopyBuildingInfo",
+        [](BlockDateNew& to, const BlockDateNew& from) { to.buildingList = from.buildingList; });
 }
 
 }  // namespace city

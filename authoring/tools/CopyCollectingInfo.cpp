@@ -25,19 +25,9 @@ void CopyCollectingInfo::onFrame() {
 }
 
 void CopyCollectingInfo::Copy() {
-    BlockMapDateNew* s = source.get();
-    BlockMapDateNew* t = target.get();
-    if (!s || !t) return;
-    for (int y = 0; y < t->Rows(); ++y)
-        for (int x = 0; x < static_cast<int>(t->blockLine[static_cast<size_t>(y)].blockLine.size()); ++x) {
-            BlockDateNew* from = s->BlockAt(x, y);
-            if (!from) {
-                eng::Log::error("CopyCollectingInfo: the source grid has no block " + std::to_string(x) +
-                                ":" + std::to_string(y));
-                return;
-            }
-            t->BlockAt(x, y)->collectingInfoList = from->collectingInfoList;
-        }
+    blocktools::CopyBlockLists(
+        source.get(), target.get(), "CopyCollectingInfo",
+        [](BlockDateNew& to, const BlockDateNew& from) { to.collectingInfoList = from.collectingInfoList; });
 }
 
 }  // namespace city
