@@ -53,6 +53,25 @@ BuildingInfo InfoOf(const BuildingPoolList* pools, const eng::Node& n, const cha
     return b;
 }
 
+void FillBlockLists(BlockMapDateNew* map, const eng::Node& root, const BuildingPoolList* pools,
+                    const char* tool, std::vector<BuildingInfo> BlockDateNew::*field) {
+    std::unordered_set<const eng::Node*> seen;
+    std::vector<eng::Node*> list;
+    for (int y = 0; y < map->Rows(); ++y)
+        for (int x = 0; x < static_cast<int>(map->blockLine[static_cast<size_t>(y)].blockLine.size()); ++x) {
+            BlockDateNew* b = map->BlockAt(x, y);
+            GetBuildingList(*map, root, x, y, list, &seen);
+            (b->*field).clear();
+            (b->*field).reserve(static_cast<size_t>(CountBuildingNum(list)));
+            for (eng::Node* o : list) {
+                (b->*field).push_back(InfoOf(pools, *o, tool));
+                for (int i = 0; i < o->childCount(); ++i)
+                    (b->*field).push_back(InfoOf(pools, *o->child(i), tool));
+            }
+        }
+    WarnLeftOut(tool, root, seen);
+}
+
 void CopyBlockLists(BlockMapDateNew* source, BlockMapDateNew* target, const char* tool,
                     const std::function<void(BlockDateNew& to, const BlockDateNew& from)>& copy) {
     if (!source || !target) return;

@@ -13,6 +13,11 @@
 
 namespace city::blocktools {
 
+// Fills one placement list of every block from the objects under root by the block rule (an object and the
+// children standing in its block), then warns about every object no block took.
+void FillBlockLists(BlockMapDateNew* map, const eng::Node& root, const BuildingPoolList* pools,
+                    const char* tool, std::vector<BuildingInfo> BlockDateNew::*field);
+
 // Copies one list of every block of the source grid into the block at the same place of the target grid;
 // stops with an error naming the tool when the source grid lacks a block.
 void CopyBlockLists(BlockMapDateNew* source, BlockMapDateNew* target, const char* tool,

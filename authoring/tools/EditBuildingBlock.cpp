@@ -32,23 +32,8 @@ void EditBuildingBlock::EditBuilding() {
         eng::Log::error("EditBuildingBlock: mapData or rootObj is not set");
         return;
     }
-    std::unordered_set<const eng::Node*> seen;
-    std::vector<eng::Node*> list;
-    for (int y = 0; y < map->Rows(); ++y)
-        for (int x = 0; x < static_cast<int>(map->blockLine[static_cast<size_t>(y)].blockLine.size()); ++x) {
-            BlockDateNew* b = map->BlockAt(x, y);
-            blocktools::GetBuildingList(*map, *root, x, y, list, &seen);
-            b->buildingList.clear();
-            b->buildingList.reserve(static_cast<size_t>(blocktools::CountBuildingNum(list)));
-            for (eng::Node* o : list) {
-                b->buildingList.push_back(
-                    blocktools::InfoOf(buildingPoolList.get(), *o, "EditBuildingBlock"));
-                for (int i = 0; i < o->childCount(); ++i)
-                    b->buildingList.push_back(
-                        blocktools::InfoOf(buildingPoolList.get(), *o->child(i), "EditBuildingBlock"));
-            }
-        }
-    blocktools::WarnLeftOut("EditBuildingBlock", *root, seen);
+    blocktools::FillBlockLists(map, *root, buildingPoolList.get(), "EditBuildingBlock",
+                               &BlockDateNew::buildingList);
 }
 
 }  // namespace city

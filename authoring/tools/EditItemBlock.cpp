@@ -32,22 +32,7 @@ void EditItemBlock::EditBuilding() {
         eng::Log::error("EditItemBlock: mapData or rootObj is not set");
         return;
     }
-    std::unordered_set<const eng::Node*> seen;
-    std::vector<eng::Node*> list;
-    for (int y = 0; y < map->Rows(); ++y)
-        for (int x = 0; x < static_cast<int>(map->blockLine[static_cast<size_t>(y)].blockLine.size()); ++x) {
-            BlockDateNew* b = map->BlockAt(x, y);
-            blocktools::GetBuildingList(*map, *root, x, y, list, &seen);
-            b->itemList.clear();
-            b->itemList.reserve(static_cast<size_t>(blocktools::CountBuildingNum(list)));
-            for (eng::Node* o : list) {
-                b->itemList.push_back(blocktools::InfoOf(buildingPoolList.get(), *o, "EditItemBlock"));
-                for (int i = 0; i < o->childCount(); ++i)
-                    b->itemList.push_back(
-                        blocktools::InfoOf(buildingPoolList.get(), *o->child(i), "EditItemBlock"));
-            }
-        }
-    blocktools::WarnLeftOut("EditItemBlock", *root, seen);
+    blocktools::FillBlockLists(map, *root, buildingPoolList.get(), "EditItemBlock", &BlockDateNew::itemList);
 }
 
 }  // namespace city
