@@ -5,6 +5,7 @@
 // silently.
 #include "engine/core/Comp.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Types.h"
 #include "engine/physics/Surface.h"
 
@@ -16,14 +17,6 @@ namespace physics_detail {
 struct ShapeRec;
 class WorldImpl;
 }  // namespace physics_detail
-
-/// An axis-aligned box in world space.
-struct Bounds {
-    vec3 min{0.f};
-    vec3 max{0.f};
-    vec3 centre() const { return (min + max) * 0.5f; }
-    vec3 size() const { return max - min; }
-};
 
 /// The unscaled geometry of a shape in its node's frame (each kind fills what it uses).
 struct ShapeDims {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Types.h"
 
 namespace eng {
@@ -16,19 +17,6 @@ struct Vertex {
     vec3 normal{0.f, 1.f, 0.f};
     vec2 uv{0.f};  ///< v = 0 at the bottom of the picture
     Colour colour{1.f};
-};
-
-/// Axis-aligned box.
-struct Bounds {
-    vec3 min{0.f}, max{0.f};
-    vec3 centre() const { return (min + max) * 0.5f; }
-    vec3 extents() const { return (max - min) * 0.5f; }
-    /// The box around this one transformed by m.
-    Bounds transformed(const mat4& m) const;
-    void grow(vec3 p) {
-        min = glm::min(min, p);
-        max = glm::max(max, p);
-    }
 };
 
 class Mesh {

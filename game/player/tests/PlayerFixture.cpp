@@ -1,5 +1,4 @@
-// The tracer pool of the fixture. The shapes live in their own file: the physics and render headers both
-// declare a Bounds of their own.
+// The tracer pool of the fixture.
 #include "game/player/tests/PlayerFixture.h"
 
 #include "engine/render/Emitter.h"

@@ -1,4 +1,4 @@
-// The fixture's colliders, apart from the render headers: both declare a Bounds of their own.
+// The fixture's colliders.
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/SphereShape.h"
 #include "game/player/tests/PlayerFixture.h"
