@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneDesc.h"
 #include "engine/scene/SceneIo.h"
 #include "game/city/BlockMapDateNew.h"
@@ -59,6 +60,9 @@ int CityValidator::Main(const std::string& assetsDir, const std::string& outDir)
     ok = ok && sketch.parse(text, sketchFile, errors);
 
     // The city as the game loads it: the scene, then the route tables' template.
+    // Templates the scene names resolve as in the game: the baked tree first, then the sources.
+    eng::res().setRoots({outDir, assetsDir});
+    eng::res().clearCache();
     eng::Engine engine;
     eng::installPhysics(engine);
     const int logErrors = eng::Log::errorCount();

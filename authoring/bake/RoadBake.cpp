@@ -6,6 +6,7 @@
 
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadPathBuilder.h"
+#include "authoring/bake/SystemWiring.h"
 #include "authoring/tools/CopyDummyPoint.h"
 #include "authoring/tools/GenerateRoadPointByDistance.h"
 #include "authoring/tools/InitMapDate.h"
@@ -80,6 +81,11 @@ bool RoadBake::LoadText(const std::string& text, const std::string& fileName) {
 bool RoadBake::LoadScene(const std::string& sceneFile) {
     // Loading replaces the host's world, so it comes before any generated object.
     sceneRoots_.clear();
+    // The scene names templates of the source assets (the folder above its scenes/ folder).
+    assetsRoot_ = fs::path(sceneFile).parent_path().parent_path().string();
+    if (assetsRoot_.empty()) assetsRoot_ = ".";
+    eng::res().setRoots({assetsRoot_});
+    eng::res().clearCache();
     const int errorsBefore = eng::Log::errorCount();
     if (!host_.load(sceneFile) || eng::Log::errorCount() > errorsBefore) {
         errors_.push_back(sceneFile + ": the city's source scene cannot be loaded (see the log)");
@@ -93,7 +99,11 @@ bool RoadBake::Import(const std::string& templatesRoot) {
     if (!writeFile(fs::path(templatesRoot) / "templates/Authoring/RoadPoint.json", kPointTemplate, errors_) ||
         !writeFile(fs::path(templatesRoot) / "templates/Authoring/LightSystem.json", kLightTemplate, errors_))
         return false;
-    eng::res().setRoots({templatesRoot});
+    // The bake's own output first, then the source assets the scene's templates come from.
+    if (assetsRoot_.empty())
+        eng::res().setRoots({templatesRoot});
+    else
+        eng::res().setRoots({templatesRoot, assetsRoot_});
     eng::res().clearCache();
     eng::Ref<eng::Template> pointTmpl = eng::res().tmpl("Authoring/RoadPoint");
     eng::Ref<eng::Template> lightTmpl = eng::res().tmpl("Authoring/LightSystem");
@@ -211,15 +221,29 @@ bool RoadBake::Run() {
     // The scene's systems that read the roads.
     BlockMapDateNew* grid = newRoot_->find<BlockMapDateNew>();
     eng::World& w = host_.world();
-    eng::Node* vm = w.create("VirtualMap", systems_);
-    auto* locator = vm->add<VirtualMapController>();
+    // The source scene may hold these systems already (with fields of its own): they are completed, not
+    // doubled.
+    auto child = [&](const char* n) {
+        eng::Node* c = systems_->findChild(n);
+        return c ? c : w.create(n, systems_);
+    };
+    eng::Node* vm = child("VirtualMap");
+    auto* locator = vm->find<VirtualMapController>();
+    if (!locator) locator = vm->add<VirtualMapController>();
     locator->blockMap = grid;
-    locator->locateNewList.resize(kSpotCapacity);
-    vm->add<VirtualminiMapController>()->blockMap = grid;
-    auto* lights = w.create("Lights", systems_)->add<LightSystemNew>();
-    lights->redTime = kRedTime;
-    lights->yellowTime = kYellowTime;
-    lights->greenTime = kGreenTime;
+    if (locator->locateNewList.size() < static_cast<size_t>(kSpotCapacity))
+        locator->locateNewList.resize(kSpotCapacity);
+    auto* mini = vm->find<VirtualminiMapController>();
+    if (!mini) mini = vm->add<VirtualminiMapController>();
+    mini->blockMap = grid;
+    eng::Node* lightNode = child("Lights");
+    if (!lightNode->find<LightSystemNew>()) {
+        auto* lights = lightNode->add<LightSystemNew>();
+        lights->redTime = kRedTime;
+        lights->yellowTime = kYellowTime;
+        lights->greenTime = kGreenTime;
+    }
+    if (!SystemWiring::Run(w, errors_)) return false;
     frame();  // one store pass, as saving does
     return true;
 }

@@ -68,6 +68,7 @@ class RoadBake {
     RoadSketch sketch_;
     std::vector<std::string> errors_;
     std::vector<eng::Node*> sceneRoots_;
+    std::string assetsRoot_;  ///< where the source scene's templates are found; empty without a scene
     eng::Node* older_ = nullptr;
     eng::Node* world_ = nullptr;
     eng::Node* newRoot_ = nullptr;

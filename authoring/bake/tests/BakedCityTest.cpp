@@ -117,7 +117,8 @@ TEST_F(BakedCity, KeepsTheSourceSceneRootsFirstAndAddsTheRoadsAfterThem) {
     ASSERT_TRUE(systems);
     std::vector<std::string> kids;
     for (int i = 0; i < systems->childCount(); ++i) kids.push_back(systems->child(i)->name());
-    EXPECT_EQ(kids, (std::vector<std::string>{"Layers", "Audio", "VirtualMap", "Lights"}));
+    EXPECT_EQ(kids, (std::vector<std::string>{"Layers", "Audio", "Controller", "GameController", "Registry",
+                                              "Wanted", "Lights", "VirtualMap"}));
     auto* audio = systems->findChild("Audio")->find<AudioController>();
     ASSERT_TRUE(audio && audio->audioWomenScream2);
     EXPECT_EQ(audio->audioWomenScream2->soundId(), 38);
