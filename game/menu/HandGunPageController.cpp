@@ -2,19 +2,45 @@
 
 #include <memory>
 
+#include "engine/ui/TextWidget.h"
 #include "game/foundation/GlobalInf.h"
+#include "game/foundation/Platform.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/menu/MenuSenceController.h"
+#include "game/menu/StoreWidgets.h"
 
 namespace city {
 
 void HandGunPageController::reflect(eng::Reflect<HandGunPageController>& r) {
-    r.field("itemHandGunList", &HandGunPageController::itemHandGunList);
+    r.field("itemHandGunList", &HandGunPageController::itemHandGunList)
+        .field("picSize", &HandGunPageController::picSize)
+        .field<eng::Ref<eng::TextWidget>>("unLockTipsLabel", &HandGunPageController::unlockTip_)
+        .field<int>("bulletTempPrise", &HandGunPageController::tempPrise_);
 }
 
-void HandGunPageController::Init() {
-    StoreDateController::GetHandGunInfoList(itemHandGunList);
-    WeaponPageController::Init();
-    // placeholder: fills the carousel from the list and shows the equipped gun (the gun pages).
+const GunPageController::GunKind& HandGunPageController::Kind() const {
+    static const GunKind kind{
+        true,
+        &GlobalInf::handgunIndex,
+        &StoreDateController::GetHandGunInfoList,
+        &StoreDateController::SetHandGunInfo,
+        &StoreDateController::SetHandGunIndex,
+        &HandGunPageController::CopyHandGunInfo,
+        &Platform::flurryEvent_onEquipmentHandGunPurchase,
+        &Platform::flurryEvent_onEquipmentHandGunGetPurchase,
+        &Platform::flurryEvent_onEquipmentHandGunUpgrade,
+        [](bool up, bool fresh) {
+            if (auto* root = MenuSenceController::instance.get()) {
+                root->handGunBtnSignal = up;
+                root->handGunBtnNewSignal = fresh;
+            }
+        },
+    };
+    return kind;
+}
+
+eng::vec2 HandGunPageController::PicSize(int i, eng::SpriteWidget*) const {
+    return store::at(picSize, i);
 }
 
 void HandGunPageController::CopyHandGunInfo(const GunsInfo& info) {

@@ -1,26 +1,33 @@
 #pragma once
-// The store's machine-gun page. Written here as far as the menu root's start-up needs it: the saved list and
-// the copy of the equipped gun's stats into the shared state.
+// The store's machine-gun page: the gun page with the machine guns' saved keys, shared record, events and
+// tab flags; pictures sized from their atlas sprites.
+#include <string>
 #include <vector>
 
 #include "game/foundation/Records.h"
-#include "game/menu/WeaponPageController.h"
+#include "game/menu/GunPageController.h"
 
 namespace city {
 
-class MachineGunPageController : public WeaponPageController {
-    ENG_COMP(MachineGunPageController, WeaponPageController)
+class MachineGunPageController : public GunPageController {
+    ENG_COMP(MachineGunPageController, GunPageController)
 
   public:
     /// The machine guns in store order.
     std::vector<ItemGunInfo> itemMachineGunList;
+    /// The atlas whose sprites give the pictures' sizes.
+    std::string picAtlas;
 
-    /// Loads the saved machine-gun list, then the base set-up.
-    void Init() override;
+    std::vector<ItemGunInfo>& Guns() override { return itemMachineGunList; }
     /// Copies a gun's stats, all but the loaded bullets, into GlobalInf::machineGunInfo.
     static void CopyMachineGunInfo(const GunsInfo& info);
+    void CheckMachineGunSignal() { CheckGunSignal(); }
 
     static void reflect(eng::Reflect<MachineGunPageController>& r);
+
+  protected:
+    const GunKind& Kind() const override;
+    eng::vec2 PicSize(int i, eng::SpriteWidget* pic) const override;
 };
 
 }  // namespace city

@@ -201,7 +201,28 @@ void MyUIScrollView::OnDropItem(eng::Node*, bool isPress) {
     }
 }
 
+void MyUIScrollView::ShowAt(int c) {
+    curIndex = c < 0 ? 0 : (c > maxIndex ? maxIndex : c);
+    int first = curIndex - 1;
+    if (curIndex == 0) first = 0;
+    if (curIndex == maxIndex) first = maxIndex - 2;
+    if (first < 0) first = 0;
+    // An arrow step may be under way: the new index settles at once.
+    switchFlag = false;
+    switchDoneFlag = false;
+    if (onInitPage) {
+        onInitPage(leftItemPage.get(), first);
+        onInitPage(middleItemPage.get(), first + 1);
+        onInitPage(rightItemPage.get(), first + 2);
+    }
+    Position();
+}
+
 void MyUIScrollView::onEnabled() {
+    Position();
+}
+
+void MyUIScrollView::Position() {
     const float p = Pitch();
     eng::vec3 pos = node()->localPos();
     if (curIndex == 0) {

@@ -42,6 +42,9 @@ class MyUIScrollView : public eng::Comp {
 
     /// Creates and fills the three page objects; false (logged) when the page template cannot load.
     bool Init();
+    /// Makes c (clamped to the items) the current item, fills the three pages around it (0, 1, 2 at the
+    /// first item; the last three at the last; else c - 1, c, c + 1) and puts the view on it.
+    void ShowAt(int c);
     void OnChangeLeft();
     void OnChangeRight();
     void LeftCreatePage();
@@ -61,6 +64,8 @@ class MyUIScrollView : public eng::Comp {
     /// The easing law; true once within 1 unit of the target.
     bool Ease(float dt);
     void Place(const eng::Ref<ItemPageController>& page, eng::Node* slot);
+    /// Puts the view on the slot of curIndex.
+    void Position();
 };
 
 }  // namespace city

@@ -34,7 +34,7 @@ class CarouselTest : public MenuTest {
         view->speed = 500.f;
         view->onInitPage = [this](ItemPageController* p, int i) {
             inits.push_back(i);
-            p->itemIndex = i;
+            p->index = i;
         };
         view->onResetBtn = [this] { ++resets; };
         EXPECT_TRUE(view->Init());
@@ -47,8 +47,7 @@ class CarouselTest : public MenuTest {
         for (int i = 0; i < 400 && view->switchFlag; ++i) frame(0.02);
     }
     std::vector<int> slots() {
-        return {view->leftItemPage->itemIndex, view->middleItemPage->itemIndex,
-                view->rightItemPage->itemIndex};
+        return {view->leftItemPage->index, view->middleItemPage->index, view->rightItemPage->index};
     }
     float x() { return view->node()->localPos().x; }
 

@@ -127,7 +127,7 @@ TEST_F(StoreTest, Arrows) {
     buildMenu([&] {
         pageNode = hand->node();
         view = make("view", pageNode)->add<MyUIScrollView>();
-        view->maxIndex = 4;
+        hand->itemHandGunList.resize(5);
         hand->myUIScrollView = view;
         hand->leftBtn = button("left", pageNode);
         hand->rightBtn = button("right", pageNode);
@@ -162,7 +162,7 @@ TEST_F(StoreTest, Arrows) {
     // Left at index 0, then reopened at the last index: the left arrow is back.
     view->curIndex = 1;
     hand->OnClickLeftBtn(nullptr);
-    view->curIndex = 4;
+    GlobalInf::handgunIndex = 4;  // the page opens on the equipped gun
     pageNode->setOwnActive(false);
     pageNode->setOwnActive(true);
     EXPECT_TRUE(leftShown());
