@@ -9,6 +9,7 @@
 
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadBake.h"
+#include "authoring/bake/SystemChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
@@ -18,12 +19,18 @@
 #include "engine/scene/SceneIo.h"
 #include "engine/ui/SpriteWidget.h"
 #include "game/city/BlockMapDateNew.h"
+#include "game/city/CitySenceController.h"
+#include "game/city/Controller.h"
 #include "game/city/LightSystemNew.h"
+#include "game/city/NPCPoolController.h"
+#include "game/city/PoliceLevelCtl.h"
 #include "game/city/RoadPathInfo.h"
+#include "game/city/TempObjControllor.h"
 #include "game/city/VirtualMapController.h"
 #include "game/city/roadInfoListNew.h"
 #include "game/foundation/AudioController.h"
 #include "game/foundation/DeloadingController.h"
+#include "game/foundation/NPCGenerateInfoList.h"
 
 namespace city::bake {
 namespace {
@@ -362,6 +369,79 @@ TEST_F(BakedCity, TheValidateRecipePassesTheCityAndRefusesADamagedOne) {
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find(std::string(CITY_SKETCH) + ":"), std::string::npos) << out;
     EXPECT_NE(out.find("light phase"), std::string::npos) << out;
+}
+
+template <class T>
+T* below(eng::World& w, const char* root) {
+    eng::Node* r = w.findNode(root);
+    return r ? r->findBelow<T>(true) : nullptr;
+}
+
+// The systems checks run on the shipped tables: they are found, they pass, and a shortened table in the
+// baked scene is named by object, component and field.
+TEST_F(BakedCity, TheSystemsChecksReadTheShippedTables) {
+    eng::World& w = engine->world();
+    auto* wanted = below<PoliceLevelCtl>(w, "Systems");
+    auto* pool = below<NPCPoolController>(w, "World");
+    auto* boot = below<Controller>(w, "Systems");
+    auto* profiles = below<NPCGenerateInfoList>(w, "Systems");
+    ASSERT_TRUE(wanted && pool && boot && profiles);
+    ASSERT_EQ(profiles->infoList.size(), 12u);
+    EXPECT_TRUE(profiles->infoList[0].aiInfo.empty()) << "profile 0 is the empty one of every outer block";
+    // Profile 3 (the black gang): weights 12, 8, 4 as running sums.
+    EXPECT_EQ(profiles->infoList[3].rate, (std::vector<int>{12, 20, 24}));
+    EXPECT_EQ(profiles->infoList[3].sumAttackAIRate, 24);
+
+    const RoadSketch none;
+    const CityCheckInput in{none, w};
+    std::vector<std::string> errors;
+    SystemChecks::LevelArrays(in, errors);
+    SystemChecks::SpawnProfiles(in, errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    const std::vector<int> keptScores = wanted->levelScorce;
+    const std::vector<int> keptRates = profiles->infoList[5].rate;
+    wanted->levelScorce.resize(3);
+    std::swap(profiles->infoList[5].rate[0], profiles->infoList[5].rate[1]);
+    SystemChecks::LevelArrays(in, errors);
+    SystemChecks::SpawnProfiles(in, errors);
+    wanted->levelScorce = keptScores;
+    profiles->infoList[5].rate = keptRates;
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Systems/Wanted: PoliceLevelCtl.levelScorce has 3 entries"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find("Systems/Registry: NPCGenerateInfoList.infoList[5].rate[1]"), std::string::npos)
+        << errors[1];
+}
+
+// A falling score is evaluated every 3 s; the fastest decay of levels 1 to 3 must not carry it from above
+// levelScorce[1] to 0 between two evaluations, or level 1's police are never reached on the way down.
+TEST_F(BakedCity, TheShippedWantedTuningNeverSkipsLevelOneOnTheWayDown) {
+    auto* wanted = below<PoliceLevelCtl>(engine->world(), "Systems");
+    ASSERT_TRUE(wanted);
+    ASSERT_GE(wanted->reduceScorce.size(), 4u);
+    ASSERT_GE(wanted->levelScorce.size(), 2u);
+    const int fastest = std::max({wanted->reduceScorce[1], wanted->reduceScorce[2], wanted->reduceScorce[3]});
+    ASSERT_GT(fastest, 0);
+    EXPECT_GT(
+        static_cast<float>(wanted->levelScorce[1]) / static_cast<float>(fastest) * wanted->reduceInterval,
+        3.f);
+}
+
+// What the scene source cannot name is wired by the bake: the free-roam mode's locator and the effects.
+TEST_F(BakedCity, TheBakeWiresTheLocatorAndTheEffectObjects) {
+    eng::World& w = engine->world();
+    auto* normal = below<CitySenceController>(w, "Systems");
+    ASSERT_TRUE(normal);
+    EXPECT_EQ(normal->virtualMapController.get(), locator);
+    auto* fx = below<TempObjControllor>(w, "World");
+    ASSERT_TRUE(fx);
+    for (eng::Node* e : {fx->explosion.get(), fx->brokenCar.get(), fx->smoke.get(),
+                         fx->eatLightLabelParticle.get(), fx->carSpark.get()}) {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->parent(), fx->node()) << e->name();
+        EXPECT_FALSE(e->ownActive()) << e->name() << " waits inactive until it is used";
+    }
 }
 
 TEST_F(BakedCity, BakingTwiceWritesTheSameFiles) {

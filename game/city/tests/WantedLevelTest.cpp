@@ -174,15 +174,5 @@ TEST_F(PoliceSpawnTest, RobberyFreezesTheLevelButPoliceStillComeWithLevelZeroAll
     EXPECT_EQ(chasing().size(), 1u);
 }
 
-TEST_F(PoliceSpawnTest, ShippedTuningNeverSkipsLevelZeroOnTheWayDown) {
-    // levelScorce[1] / the largest reduceScorce of levels 1 to 3 x reduceInterval must exceed the 3-s
-    // evaluation step, so a falling score is always seen inside (0, levelScorce[1]].
-    const std::vector<int> levelScorce{0, 10, 30, 60, 100};
-    const std::vector<int> reduceScorce{0, 1, 2, 2, 3};
-    const float reduceInterval = 1.f;
-    const int largest = std::max({reduceScorce[1], reduceScorce[2], reduceScorce[3]});
-    EXPECT_GT(static_cast<float>(levelScorce[1]) / static_cast<float>(largest) * reduceInterval, 3.f);
-}
-
 }  // namespace
 }  // namespace city::test
