@@ -226,7 +226,9 @@ void WorldImpl::attachShape(ShapeRec* r, BodyRec* owner) {
         ++staticsSinceOptimize_;
         quietSteps_ = 0;
         watchNode(r);
-        addStandalone(r);
+        // Enters the broadphase at the next sync, so that sizing or placing it right after adding (a block
+        // being loaded) costs one insertion; every query and step syncs first.
+        queue(r);
     }
 }
 

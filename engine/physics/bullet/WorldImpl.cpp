@@ -236,6 +236,18 @@ btTransform WorldImpl::childLocal(ShapeRec* r) const {
 
 void WorldImpl::syncStandalone(ShapeRec* r) {
     Node* n = r->node;
+    if (!r->inWorld && !r->trigger && !r->owner) {
+        // A static collider added since the last sync.
+        r->poseVer = n->poseVersion();
+        if (resolveOwner(*r->shape)) {
+            reresolve(r);
+            return;
+        }
+        r->layer = n->layer();
+        if (r->geomDirty || !r->bt) rebuildGeom(r);
+        addStandalone(r);
+        return;
+    }
     const bool moved = n->poseVersion() != r->poseVer;
     const bool relayered = n->layer() != r->layer;
     if (!moved && !relayered && !r->geomDirty) return;
@@ -249,7 +261,14 @@ void WorldImpl::syncStandalone(ShapeRec* r) {
         }
         if (glm::abs(n->worldScale()) != r->scale) r->geomDirty = true;
     }
-    if (relayered || r->geomDirty) {
+    if (r->geomDirty && !relayered && r->inWorld) {
+        // A new size or kind keeps the object in the broadphase (re-entering it costs more than the whole
+        // rebuild); only the pairs' algorithms, made for the old shape, are dropped.
+        rebuildGeom(r);
+        r->obj->setCollisionShape(r->bt.get());
+        world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(r->obj->getBroadphaseHandle(),
+                                                                                world_->getDispatcher());
+    } else if (relayered || r->geomDirty) {
         if (relayered) {
             r->layer = n->layer();
             for (auto it = trigPairs_.begin(); it != trigPairs_.end();)
