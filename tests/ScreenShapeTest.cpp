@@ -30,6 +30,11 @@ bool black(glm::u8vec4 p) {
     return p.r + p.g + p.b < 12;
 }
 
+// The bar's green fill, told apart from the menu's dark blue and grey behind it.
+bool barGreen(glm::u8vec4 p) {
+    return p.g > p.r + 30 && p.g > p.b + 30;
+}
+
 // One screen: the engine, its offscreen renderer and the UI, with one scene of the build activated.
 struct Shot {
     std::unique_ptr<eng::KvStore> store = eng::makeMemoryKv();
@@ -53,7 +58,8 @@ struct Shot {
         render = engine->addModule(std::move(made));
         painter = std::make_unique<eng::UiPainter>(*ui, render->canvas());
         eng::res().setRoots(eng::defaultAssetRoots());
-        if (!scenes->readBuildList() || !scenes->activateNow(scene)) err = std::string("cannot load ") + scene;
+        if (!scenes->readBuildList() || !scenes->activateNow(scene))
+            err = std::string("cannot load ") + scene;
         engine->runFrame(1.0 / 60);
     }
     ~Shot() {
@@ -100,12 +106,12 @@ TEST_F(ScreenShapes, TheNextScenesBarSpansTheScreenAndStaysOnIt) {
         ASSERT_TRUE(err.empty()) << err;
         const eng::Image img = shot.render->capture();
         ASSERT_EQ(img.w, s.w);
-        // Along the bar's middle row (it is the bottom 8 of the 480 units), lit from the left edge to a quarter
-        // of the width, dark after it.
+        // Along the bar's middle row (it is the bottom 8 of the 480 units), filled from the left edge to a
+        // quarter of the width, the menu behind it after that.
         const int y = 4 * s.h / 480;
         int first = -1, last = -1;
         for (int x = 0; x < s.w; ++x)
-            if (!black(img.at(x, y))) {
+            if (barGreen(img.at(x, y))) {
                 if (first < 0) first = x;
                 last = x;
             }

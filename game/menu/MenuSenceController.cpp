@@ -257,7 +257,9 @@ void MenuSenceController::OnChangeCharacterMenu() {
 void MenuSenceController::OnChangeStartMenu() {
     // A hide still pending from a switch made less than 1.1 s ago would take the start menu away again.
     cancelAfter("DisactiveStartMenu");
-    if (auto* start = startMenu.get()) menu::setActive(start->node(), true);
+    // Still shown when the switch came within 1.1 s: showing it again would show every child it hides
+    // (labels, badges, the offer) without running its opening, so switch it off and on.
+    if (auto* start = startMenu.get()) Reactivate(start->node());
     after("DisactiveStoreMenu", kSwitch);
     after("DisactiveChacterMenu", kSwitch);
     if (eng::Node* p = mainScreenParticle.get())
