@@ -20,6 +20,8 @@ class MyAnimaQue : public eng::Comp {
     static void reflect(eng::Reflect<MyAnimaQue>& r);
     /// Fades to the clip at once when the queue is empty; otherwise queues it.
     void AddAnima(std::shared_ptr<const eng::Clip> clip);
+    /// Drops every queued clip; the one playing plays on.
+    void Clear() { queue.clear(); }
     void onFrame() override;
 
   private:

@@ -154,6 +154,7 @@ TEST_F(GunTest, PlayerRayOntoAnotherLiveNpcRetargetsAndAims) {
     PlayerController* p = makePlayer();
     auto* anim = p->node()->add<PlayerAnimationCtl>();
     p->animaCtl = anim;
+    p->ChangeState(PLAYERSTATE::HANDGUN);  // only a gun state aims
     eng::Node* target = box("Target", eng::vec3(0.f, 0.f, 20.f), "AI");
     auto* targetAi = target->add<AIController>();
     eng::Node* other = box("Other", eng::vec3(0.f, 0.f, 10.f), "AI");

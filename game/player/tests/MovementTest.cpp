@@ -88,6 +88,7 @@ TEST_F(MovementTest, InputIsZeroedInCarDeathAndPunches) {
                  {"punching", PLAYERSTATE::FIGHT, true, false},
                  {"stunned", PLAYERSTATE::FIGHT, false, true}};
     stick->position = eng::vec2(1.f, 1.f);
+    anim->setEnabled(false);  // the flags stand as set; no combo check clears them
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         player->curState = c.state;
