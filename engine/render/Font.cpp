@@ -2,26 +2,32 @@
 
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "engine/core/Log.h"
 
 namespace eng {
 
-Font* Font::standard() {
-    static std::unique_ptr<Font> f = [] {
-        auto font = std::make_unique<Font>();
-        const char* paths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
-        for (const char* p : paths)
-            if (font->load(p)) return font;
-        Log::error("no font: install fonts-dejavu-core (looked for DejaVuSans.ttf)");
-        return std::unique_ptr<Font>();
-    }();
-    return f.get();
+Font* Font::standard(int px) {
+    static std::map<int, std::unique_ptr<Font>> bakes;
+    static bool missing = false;
+    px = std::clamp(px, 6, 128);
+    auto it = bakes.find(px);
+    if (it != bakes.end()) return it->second.get();
+    if (missing) return nullptr;
+    auto font = std::make_unique<Font>();
+    const char* paths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                           "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+    for (const char* p : paths)
+        if (font->load(p, static_cast<float>(px))) return (bakes[px] = std::move(font)).get();
+    Log::error("no font: install fonts-dejavu-core (looked for DejaVuSans.ttf)");
+    missing = true;
+    return nullptr;
 }
 
 bool Font::load(const std::string& path, float bakePx) {
@@ -29,13 +35,15 @@ bool Font::load(const std::string& path, float bakePx) {
     if (!in) return false;
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return false;
-    aw_ = 512;
-    ah_ = 512;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+        return false;
+    // 224 glyphs fit a 512 square up to about 48 px.
+    aw_ = ah_ = bakePx <= 48.f ? 512 : bakePx <= 96.f ? 1024 : 2048;
     bakePx_ = bakePx;
     std::vector<unsigned char> mono(static_cast<size_t>(aw_ * ah_));
     std::vector<stbtt_bakedchar> baked(224);
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, bakePx, mono.data(), aw_, ah_, 32, 224, baked.data()) == 0) return false;
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, bakePx, mono.data(), aw_, ah_, 32, 224, baked.data()) == 0)
+        return false;
     float scale = stbtt_ScaleForPixelHeight(&info, bakePx);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
@@ -63,12 +71,15 @@ std::vector<uint32_t> codePoints(std::string_view s) {
         auto c = static_cast<unsigned char>(s[i]);
         uint32_t cp = '?';
         size_t n = 1;
-        if (c < 0x80) cp = c;
+        if (c < 0x80)
+            cp = c;
         else if ((c >> 5) == 6 && i + 1 < s.size()) {
             cp = ((c & 0x1fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3fu);
             n = 2;
-        } else if ((c >> 4) == 14) n = 3;
-        else if ((c >> 3) == 30) n = 4;
+        } else if ((c >> 4) == 14)
+            n = 3;
+        else if ((c >> 3) == 30)
+            n = 4;
         out.push_back(cp);
         i += n;
     }
@@ -94,7 +105,8 @@ vec2 Font::measure(std::string_view text, float sizePx) const {
 
 void Font::layout(std::string_view text, float sizePx, vec2 origin, Colour colour, ScreenBatch& b) const {
     float k = sizePx / bakePx_;
-    vec2 pen = origin;
+    // Whole-pixel pens: at the baked size each glyph then lands texel for pixel.
+    vec2 pen = glm::round(origin);
     for (uint32_t cp : codePoints(text)) {
         if (cp == '\n') {
             pen.x = origin.x;
@@ -108,8 +120,8 @@ void Font::layout(std::string_view text, float sizePx, vec2 origin, Colour colou
             // stb measures y downward from the baseline; our pixels go up.
             float top = pen.y - g->yoff * k;
             PixelRect r{std::round(pen.x + g->xoff * k), std::round(top - gh), gw, gh};
-            vec4 uv(g->x0 / static_cast<float>(aw_), g->y0 / static_cast<float>(ah_), g->x1 / static_cast<float>(aw_),
-                    g->y1 / static_cast<float>(ah_));
+            vec4 uv(g->x0 / static_cast<float>(aw_), g->y0 / static_cast<float>(ah_),
+                    g->x1 / static_cast<float>(aw_), g->y1 / static_cast<float>(ah_));
             b.quad(r, uv, colour);
         }
         pen.x += g->advance * k;

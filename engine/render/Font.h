@@ -10,9 +10,10 @@
 namespace eng {
 
 class Font {
-public:
-    /// The default font, baked on first use; null (logged once) when the font file is missing.
-    static Font* standard();
+  public:
+    /// The default font baked at px pixels (6 to 128), so text of that size is drawn texel for pixel; each
+    /// size is baked on first use. Null (logged once) when the font file is missing.
+    static Font* standard(int px = 32);
     /// Bakes a TrueType file at the given pixel height; false when it cannot be read.
     bool load(const std::string& path, float bakePx = 32.f);
 
@@ -29,7 +30,7 @@ public:
     float ascent(float sizePx) const { return ascent_ * sizePx / bakePx_; }
     float lineHeight(float sizePx) const { return lineH_ * sizePx / bakePx_; }
 
-private:
+  private:
     struct Glyph {
         float x0, y0, x1, y1;  // atlas pixel box
         float xoff, yoff, advance;
@@ -39,6 +40,9 @@ private:
     std::vector<uint8_t> rgba_;
     int aw_ = 0, ah_ = 0;
     float bakePx_ = 32.f, ascent_ = 0.f, lineH_ = 0.f;
+
+  public:
+    float bakedPx() const { return bakePx_; }
 };
 
 }  // namespace eng

@@ -10,7 +10,12 @@ constexpr float kLine = 22.f;
 }  // namespace
 
 Overlay::Overlay(Renderer& r, int screenW, int screenH, vec2 pointer, bool clicked)
-    : r_(r), w_(screenW), h_(screenH), pointer_(pointer), clicked_(clicked), y_(static_cast<float>(screenH) - 10.f) {}
+    : r_(r),
+      w_(screenW),
+      h_(screenH),
+      pointer_(pointer),
+      clicked_(clicked),
+      y_(static_cast<float>(screenH) - 10.f) {}
 
 void Overlay::box(PixelRect rect, Colour c, TextureId tex) {
     ScreenBatch b;
@@ -23,12 +28,14 @@ void Overlay::box(PixelRect rect, Colour c, TextureId tex) {
     out_.push_back(std::move(b));
 }
 
-void Overlay::space(float px) { y_ -= px; }
+void Overlay::space(float px) {
+    y_ -= px;
+}
 
 void Overlay::label(std::string_view text) {
-    if (Font* f = Font::standard()) {
+    if (Font* f = Font::standard(static_cast<int>(kText))) {
         ScreenBatch b;
-        b.texture = r_.fontTexture();
+        b.texture = r_.fontTexture(f);
         if (scrolling_) {
             b.scissor = true;
             b.clip = clip_;
@@ -40,7 +47,7 @@ void Overlay::label(std::string_view text) {
 }
 
 bool Overlay::button(std::string_view text) {
-    Font* f = Font::standard();
+    Font* f = Font::standard(static_cast<int>(kText));
     float tw = f ? f->measure(text, kText).x : 8.f * static_cast<float>(text.size());
     PixelRect rect{x_, y_ - kLine, tw + 16.f, kLine};
     bool hover = rect.contains(pointer_) && (!scrolling_ || clip_.contains(pointer_));

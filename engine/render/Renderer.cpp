@@ -21,7 +21,7 @@ namespace {
 Renderer* gCurrent = nullptr;
 
 class NullBackend final : public Backend {
-public:
+  public:
     bool isNull() const override { return true; }
     void beginFrame(int, int) override {}
     void drawView(const ViewPacket& v, RenderStats& stats) override {
@@ -63,10 +63,13 @@ bool boxInside(const std::array<vec4, 6>& planes, const Bounds& b) {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeNullBackend() { return std::make_unique<NullBackend>(); }
+std::unique_ptr<Backend> makeNullBackend() {
+    return std::make_unique<NullBackend>();
+}
 
 Renderer::Renderer() : backend_(makeNullBackend()) {}
-Renderer::Renderer(std::unique_ptr<Backend> backend) : backend_(backend ? std::move(backend) : makeNullBackend()) {}
+Renderer::Renderer(std::unique_ptr<Backend> backend)
+    : backend_(backend ? std::move(backend) : makeNullBackend()) {}
 
 Renderer::~Renderer() {
     for (Drawable* d : drawables_) d->renderer_ = nullptr;
@@ -83,7 +86,9 @@ std::unique_ptr<Renderer> Renderer::create(const RenderConfig& cfg, std::string&
     return r;
 }
 
-Renderer* Renderer::current() { return gCurrent; }
+Renderer* Renderer::current() {
+    return gCurrent;
+}
 
 void Renderer::addDrawable(Drawable* d) {
     if (d->renderer_) return;
@@ -129,10 +134,12 @@ TextureId Renderer::canvasTexture(const Texture* t) {
     return it->second.id;
 }
 
-TextureId Renderer::fontTexture() {
-    if (!fontTex_)
-        if (Font* f = Font::standard()) fontTex_ = canvas_.uploadTexture(f->atlasW(), f->atlasH(), f->atlas().data());
-    return fontTex_;
+TextureId Renderer::fontTexture(const Font* f) {
+    if (!f) f = Font::standard();
+    if (!f) return 0;
+    TextureId& id = fontTex_[f];
+    if (!id) id = canvas_.uploadTexture(f->atlasW(), f->atlasH(), f->atlas().data());
+    return id;
 }
 
 RenderTarget* Renderer::borrowTarget(int w, int h, bool depth) {
@@ -243,7 +250,9 @@ void Renderer::buildView(Engine& e, View& v, ViewPacket& out) {
     emit(transparent);
 }
 
-void Renderer::renderFrame(Engine& e) { present(e); }
+void Renderer::renderFrame(Engine& e) {
+    present(e);
+}
 
 void Renderer::present(Engine& e) {
     Renderer* outer = gCurrent;
@@ -280,7 +289,8 @@ void Renderer::present(Engine& e) {
     std::vector<ScreenItem*> items;
     for (ScreenItem* s : screenItems_)
         if (s->isLive() && &s->engine() == &e) items.push_back(s);
-    std::stable_sort(items.begin(), items.end(), [](ScreenItem* a, ScreenItem* b) { return a->order() < b->order(); });
+    std::stable_sort(items.begin(), items.end(),
+                     [](ScreenItem* a, ScreenItem* b) { return a->order() < b->order(); });
     screenScratch_.clear();
     for (ScreenItem* s : items) s->paint(*this, screenScratch_);
     batches.insert(batches.begin(), std::make_move_iterator(screenScratch_.begin()),

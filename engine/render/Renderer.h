@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class Font;
+
 class Engine;
 class Drawable;
 class ScreenItem;
@@ -29,7 +31,7 @@ struct RenderConfig {
 };
 
 class Renderer : public Module {
-public:
+  public:
     /// A renderer on the null backend.
     Renderer();
     /// A renderer on the given backend.
@@ -68,10 +70,11 @@ public:
     void removeScreenItem(ScreenItem* s);
     size_t drawableCount() const { return drawables_.size(); }
 
-    /// The canvas texture showing a texture asset (uploaded on first use, refreshed when it changes); 0 for none.
+    /// The canvas texture showing a texture asset (uploaded on first use, refreshed when it changes); 0 for
+    /// none.
     TextureId canvasTexture(const Texture* t);
-    /// The canvas texture of the standard font's atlas (0 without a font).
-    TextureId fontTexture();
+    /// The atlas of a baked font (the standard one when null), uploaded on first use.
+    TextureId fontTexture(const Font* f = nullptr);
     /// Render targets for image passes (null on the null backend).
     RenderTarget* borrowTarget(int w, int h, bool depth);
     void giveBackTarget(RenderTarget* t);
@@ -88,7 +91,7 @@ public:
     static Renderer* current();
     Backend& backend() { return *backend_; }
 
-private:
+  private:
     void buildView(Engine& e, View& v, ViewPacket& out);
 
     std::unique_ptr<Backend> backend_;
@@ -102,7 +105,7 @@ private:
         uint32_t version;
     };
     std::map<uint64_t, CanvasTex> texMap_;
-    TextureId fontTex_ = 0;
+    std::map<const Font*, TextureId> fontTex_;
     bool overlayOn_ = false;
     vec2 overlayPointer_{0.f};
     bool overlayClick_ = false;

@@ -6,11 +6,11 @@
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 
-ENG_ENUM(eng::TextAnchor, {eng::TextAnchor::UpperLeft, "UpperLeft"}, {eng::TextAnchor::UpperCenter, "UpperCenter"},
-         {eng::TextAnchor::UpperRight, "UpperRight"}, {eng::TextAnchor::MiddleLeft, "MiddleLeft"},
-         {eng::TextAnchor::MiddleCenter, "MiddleCenter"}, {eng::TextAnchor::MiddleRight, "MiddleRight"},
-         {eng::TextAnchor::LowerLeft, "LowerLeft"}, {eng::TextAnchor::LowerCenter, "LowerCenter"},
-         {eng::TextAnchor::LowerRight, "LowerRight"})
+ENG_ENUM(eng::TextAnchor, {eng::TextAnchor::UpperLeft, "UpperLeft"},
+         {eng::TextAnchor::UpperCenter, "UpperCenter"}, {eng::TextAnchor::UpperRight, "UpperRight"},
+         {eng::TextAnchor::MiddleLeft, "MiddleLeft"}, {eng::TextAnchor::MiddleCenter, "MiddleCenter"},
+         {eng::TextAnchor::MiddleRight, "MiddleRight"}, {eng::TextAnchor::LowerLeft, "LowerLeft"},
+         {eng::TextAnchor::LowerCenter, "LowerCenter"}, {eng::TextAnchor::LowerRight, "LowerRight"})
 
 namespace eng {
 
@@ -18,7 +18,9 @@ ENG_REGISTER(ScreenItem)
 ENG_REGISTER(ScreenQuad)
 ENG_REGISTER(ScreenText)
 
-float ScreenItem::order() const { return node()->localPos().z; }
+float ScreenItem::order() const {
+    return node()->localPos().z;
+}
 
 void ScreenItem::onEnabled() {
     if (auto* r = engine().get<Renderer>()) r->addScreenItem(this);
@@ -66,23 +68,25 @@ void ScreenText::reflect(Reflect<ScreenText>& r) {
 }
 
 PixelRect ScreenText::screenRect() const {
-    Font* f = Font::standard();
+    Font* f = Font::standard(size);
     vec2 sz = f ? f->measure(text, static_cast<float>(size)) : vec2(0.f);
     vec3 p = node()->localPos();
-    vec2 at(p.x * static_cast<float>(engine().screenW()) + offset.x, p.y * static_cast<float>(engine().screenH()) + offset.y);
+    vec2 at(p.x * static_cast<float>(engine().screenW()) + offset.x,
+            p.y * static_cast<float>(engine().screenH()) + offset.y);
     int a = static_cast<int>(anchor);
-    float fx = static_cast<float>(a % 3) * 0.5f;          // 0 left, 0.5 centre, 1 right
-    float fy = 1.f - static_cast<float>(a / 3) * 0.5f;    // 1 upper, 0.5 middle, 0 lower
+    float fx = static_cast<float>(a % 3) * 0.5f;        // 0 left, 0.5 centre, 1 right
+    float fy = 1.f - static_cast<float>(a / 3) * 0.5f;  // 1 upper, 0.5 middle, 0 lower
     return {at.x - sz.x * fx, at.y - sz.y * fy, sz.x, sz.y};
 }
 
 void ScreenText::paint(Renderer& r, std::vector<ScreenBatch>& out) {
-    Font* f = Font::standard();
+    Font* f = Font::standard(size);
     if (!f || text.empty()) return;
     PixelRect rect = screenRect();
     ScreenBatch b;
-    b.texture = r.fontTexture();
-    f->layout(text, static_cast<float>(size), {rect.x, rect.y + rect.h - f->ascent(static_cast<float>(size))}, colour, b);
+    b.texture = r.fontTexture(f);
+    f->layout(text, static_cast<float>(size), {rect.x, rect.y + rect.h - f->ascent(static_cast<float>(size))},
+              colour, b);
     out.push_back(std::move(b));
 }
 
