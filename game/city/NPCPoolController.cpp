@@ -277,6 +277,7 @@ void NPCPoolController::RecycleAI(AIController* ai) {
         std::find_if(enableAIList.begin(), enableAIList.end(), [&](const auto& r) { return r.get() == ai; });
     if (it == enableAIList.end()) return;  // not out: filing it again would hand it out twice
     enableAIList.erase(it);
+    ++ai->lifeCount;  // calls timed in the life that ends here do nothing in the next
     ai->alarmFlag = false;
     ai->attackedFlag = false;
     if (eng::Body* b = ai->node()->find<eng::Body>()) {

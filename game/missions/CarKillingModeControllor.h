@@ -10,6 +10,7 @@ class CarKillingModeControllor : public GameModeController {
   public:
     CarKillingModeControllor() { mode = GAMEMODE::CARKILLING; }
     bool restartFlag = false;
+    int killNum = 0;  ///< kills of the running mission
 
     void MyUpdate() override;
     void Reset(int index) override;

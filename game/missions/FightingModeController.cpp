@@ -18,4 +18,10 @@ void FightingModeController::Exit() {
     GameModeController::Exit();
 }
 
+void FightingModeController::AIDie(AIController* ai) {
+    // placeholder: the mission's own count of its persons and its end when all are down come with the
+    // mission.
+    (void)ai;
+}
+
 }  // namespace city

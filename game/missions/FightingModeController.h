@@ -5,11 +5,16 @@
 
 namespace city {
 
+class AIController;
+
 class FightingModeController : public GameModeController {
     ENG_COMP(FightingModeController, GameModeController)
   public:
     FightingModeController() { mode = GAMEMODE::FIGHTING; }
     bool restartFlag = false;
+    int killNum = 0;  ///< kills of the running mission
+    /// A person of the mission died.
+    void AIDie(AIController* ai);
 
     void MyUpdate() override;
     void Reset(int index) override;

@@ -10,6 +10,7 @@ class GunKillingModeControllor : public GameModeController {
   public:
     GunKillingModeControllor() { mode = GAMEMODE::GUNKILLING; }
     bool restartFlag = false;
+    int killNum = 0;  ///< kills of the running mission
 
     void MyUpdate() override;
     void Reset(int index) override;

@@ -18,4 +18,9 @@ void SurvivalModeController::Exit() {
     GameModeController::Exit();
 }
 
+void SurvivalModeController::AIDie() {
+    // placeholder: the mission's own count of its persons and its end when all are down come with the
+    // mission.
+}
+
 }  // namespace city

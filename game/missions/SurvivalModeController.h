@@ -12,6 +12,9 @@ class SurvivalModeController : public GameModeController {
   public:
     SurvivalModeController() { mode = GAMEMODE::SURVIVAL; }
     bool restartFlag = false;
+    int killNum = 0;  ///< kills of the running mission
+    /// A person of the mission died.
+    void AIDie();
     eng::Ref<SurvivalModeInfo> info;  ///< the arena of the mission running
 
     void MyUpdate() override;

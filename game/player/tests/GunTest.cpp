@@ -169,9 +169,9 @@ TEST_F(GunTest, PlayerRayOntoAnotherLiveNpcRetargetsAndAims) {
     EXPECT_FALSE(g->hitTargetFlag);  // the new target still needs the roll
 
     // A dead bystander is no new target.
-    otherAi->dieFlag = true;
     p->fireTarget = targetAi;
-    frame(0.5f);
+    frame(0.5f);  // the person's first frame clears its dead flag, so set it after
+    otherAi->dieFlag = true;
     g->PlayerShot(point(target->pos()), target);
     EXPECT_EQ(p->fireTarget.get(), targetAi);
 }

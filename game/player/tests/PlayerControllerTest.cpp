@@ -61,8 +61,12 @@ class PlayerControllerTest : public PlayerTest {
     }
     AIController* person(eng::vec3 pos) {
         eng::Node* n = box("Person", pos, "AI");
+        auto* h = n->add<HealthController>();
+        h->maxHealthVal = h->healthVal = 1000.f;
         return n->add<AIController>();
     }
+    /// Damage a person has taken.
+    static float taken(const AIController* t) { return t->healthCtl->maxHealthVal - t->healthCtl->healthVal; }
     AudioController* ac = nullptr;
     PlayerController* player = nullptr;
     PlayerAnimationCtl* anim = nullptr;
@@ -128,12 +132,9 @@ TEST_F(PlayerControllerTest, PunchLandsOnATargetInReachAfterItsDelay) {
         EXPECT_EQ(player->fireTarget.get(), t);
         EXPECT_FALSE(player->fightReadyFlag);
         advance(0.19f);
-        EXPECT_EQ(t->punchedTimes, 0);
+        EXPECT_EQ(taken(t), 0.f);
         frame(0.02f);
-        EXPECT_EQ(t->punchedTimes, c.lands ? 1 : 0);
-        if (c.lands) {
-            EXPECT_FLOAT_EQ(t->lastHitDamage, player->punchDamageVal);
-        }
+        EXPECT_FLOAT_EQ(taken(t), c.lands ? player->punchDamageVal : 0.f);
         advance(0.5f);  // re-armed
         EXPECT_TRUE(player->fightReadyFlag);
         eng::rnd().stopScript();
@@ -172,8 +173,9 @@ TEST_F(PlayerControllerTest, HeldShotAimsFirstThenHitsAfterTheFlightTime) {
     anim->aimConditionFlag = true;
     double firstShot = -1;
     std::vector<double> hits;
+    float firstDamage = -1.f;
     for (int i = 0; i < 60; ++i) {  // 1.2 s held
-        const int before = t->shottedTimes;
+        const float before = taken(t);
         player->OnPlayer_ShotBtnPress();
         if (firstShot < 0 && g->shotFlag) firstShot = engine->time().now();
         if (i == 0) {
@@ -181,13 +183,16 @@ TEST_F(PlayerControllerTest, HeldShotAimsFirstThenHitsAfterTheFlightTime) {
             EXPECT_FALSE(g->shotFlag);  // the first frame only aims
         }
         frame();
-        if (t->shottedTimes > before) hits.push_back(engine->time().now());
+        if (taken(t) > before) {
+            hits.push_back(engine->time().now());
+            if (firstDamage < 0.f) firstDamage = taken(t) - before;
+        }
     }
     ASSERT_GE(firstShot, 0.);
     EXPECT_GE(firstShot, 0.5 - 1e-6);
     ASSERT_FALSE(hits.empty());
     EXPECT_NEAR(hits.front() - firstShot, 0.1, 0.021);  // 13 units at 130
-    EXPECT_FLOAT_EQ(t->lastHitDamage, 25.f);
+    EXPECT_FLOAT_EQ(firstDamage, 25.f);
 
     // Without the arm on target nothing more fires.
     anim->aimConditionFlag = false;
@@ -217,7 +222,7 @@ TEST_F(PlayerControllerTest, DelayedHitOnAPooledTargetDoesNothing) {
     player->hitDamage = 10.f;
     t->node()->setOwnActive(false);
     player->OnBulletAttack();
-    EXPECT_EQ(t->shottedTimes, 0);
+    EXPECT_EQ(taken(t), 0.f);
     player->lastHitTarget = nullptr;
     player->OnBulletAttack();
 }

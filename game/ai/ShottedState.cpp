@@ -1,0 +1,12 @@
+#include "game/ai/ShottedState.h"
+
+namespace city {
+
+void ShottedState::MyEnter() {
+    STATEInstance::MyEnter();
+    stateName = AISTATE::DAMAGED;
+    animaIndex = DrawIndex();
+    CrossFade(ReadyClip());
+}
+
+}  // namespace city
