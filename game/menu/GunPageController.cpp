@@ -476,29 +476,13 @@ void GunPageController::onFrame() {
 }
 
 void GunPageController::StepBars(float dt) {
-    if (changeValFlag) {
-        changeAttributeCountTime += 2.f * dt;
-        const float t = std::clamp(changeAttributeCountTime, 0.f, 1.f);
-        for (size_t i = 0; i < 3; ++i) {
-            const float fill = preAttributePercent[i] + t * (attributePercent[i] - preAttributePercent[i]);
-            if (i < attributeLine.size()) store::fill(attributeLine[i], fill);
-            if (i < attributeRedLine.size()) store::fill(attributeRedLine[i], fill - 0.06f);
-            if (i < attributeLabel.size())
-                store::text(attributeLabel[i],
-                            std::to_string(static_cast<int>(
-                                static_cast<float>(preAttributeVal[i]) +
-                                static_cast<float>(attributeVal[i] - preAttributeVal[i]) * t)));
-        }
-        if (changeAttributeCountTime > 1.f) changeValFlag = false;
-    }
-    if (changeBulletValFlag) {
-        changeBulletCountTime += 2.f * dt;
-        const float t = std::clamp(changeBulletCountTime, 0.f, 1.f);
-        const float fill = preBulletPercent + t * (bulletPercent - preBulletPercent);
-        store::fill(bulletLine, fill);
-        store::fill(bulletRedLine, fill - 0.06f);
-        if (changeBulletCountTime > 1.f) changeBulletValFlag = false;
-    }
+    if (changeValFlag)
+        changeValFlag = store::easeAttributes(changeAttributeCountTime, dt, preAttributePercent,
+                                              attributePercent, preAttributeVal, attributeVal, attributeLine,
+                                              attributeRedLine, attributeLabel);
+    if (changeBulletValFlag)
+        changeBulletValFlag = store::easeBar(changeBulletCountTime, dt, preBulletPercent, bulletPercent,
+                                             bulletLine, bulletRedLine);
 }
 
 }  // namespace city

@@ -1,6 +1,7 @@
 #pragma once
 // Null-safe helpers of the store and progression pages: a wired widget may be missing, and the page skips
 // the step then. Also the small sums the pages share.
+#include <array>
 #include <climits>
 #include <string>
 #include <string_view>
@@ -84,6 +85,38 @@ inline void nudge(ItemPageController* page, float dx) {
     };
     move(page->animaObj ? page->animaObj->node() : nullptr);
     move(page->itemPic ? page->itemPic->node() : nullptr);
+}
+
+/// One step of the three attribute bars easing from pre to cur over 0.5 s (t grows by 2 dt): each fill,
+/// its back bar 0.06 lower and its number. False once the run is over.
+inline bool easeAttributes(float& t, float dt, const std::array<float, 3>& pre,
+                           const std::array<float, 3>& cur, const std::array<int, 3>& preVal,
+                           const std::array<int, 3>& val,
+                           const std::vector<eng::Ref<eng::SpriteWidget>>& lines,
+                           const std::vector<eng::Ref<eng::SpriteWidget>>& backs,
+                           const std::vector<eng::Ref<eng::TextWidget>>& labels) {
+    t += 2.f * dt;
+    const float k = t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
+    for (size_t i = 0; i < 3; ++i) {
+        const float f = pre[i] + k * (cur[i] - pre[i]);
+        if (i < lines.size()) fill(lines[i], f);
+        if (i < backs.size()) fill(backs[i], f - 0.06f);
+        if (i < labels.size())
+            text(labels[i], std::to_string(static_cast<int>(static_cast<float>(preVal[i]) +
+                                                            static_cast<float>(val[i] - preVal[i]) * k)));
+    }
+    return t <= 1.f;
+}
+
+/// One step of a single bar easing from pre to cur over 0.5 s. False once the run is over.
+inline bool easeBar(float& t, float dt, float pre, float cur, const eng::Ref<eng::SpriteWidget>& line,
+                    const eng::Ref<eng::SpriteWidget>& back) {
+    t += 2.f * dt;
+    const float k = t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
+    const float f = pre + k * (cur - pre);
+    fill(line, f);
+    fill(back, f - 0.06f);
+    return t <= 1.f;
 }
 
 }  // namespace city::store

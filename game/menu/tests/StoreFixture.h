@@ -93,8 +93,50 @@ class StorePageTest : public MenuTest {
         p->gunBackLight = make("light", pn)->add<eng::TweenColour>();
     }
 
+    /// Wires the vehicle page like a gun page.
+    void wireCarPage(CarPageControllor* p) {
+        eng::Node* pn = p->node();
+        eng::Node* v = make("carView", pn);
+        auto* view = v->add<MyUIScrollView>();
+        view->leftItem = make("left", v);
+        view->middleItem = make("middle", v);
+        view->rightItem = make("right", v);
+        view->viewResource = "UI/StoreItemPage";
+        p->myUIScrollView = view;
+        p->cashBuyUIBtn = uiButton("cashBuy", pn, p->cashBuyBtn);
+        p->goldBuyUIBtn = uiButton("goldBuy", pn, p->goldBuyBtn);
+        p->equipUIBtn = uiButton("equip", pn, p->equipBtn);
+        p->ammoUIBtn = uiButton("repair", pn, p->ammoBtn);
+        p->upgradeBtn = button("upgrade", pn);
+        p->equipBtnLabel = label("equipLabel", pn);
+        p->carPriseLabel = label("cashPrise", pn);
+        p->carGoldPrise = label("goldPrise", pn);
+        p->repairePriseLabel = label("repairPrise", pn);
+        for (int i = 0; i < 3; ++i) {
+            p->attributeLine.push_back(make("attr" + std::to_string(i), pn)->add<eng::SpriteWidget>());
+            p->attributeRedLine.push_back(make("attrRed" + std::to_string(i), pn)->add<eng::SpriteWidget>());
+            p->attributeLabel.push_back(label("attrLabel" + std::to_string(i), pn));
+        }
+        p->healthLine = make("copies", pn)->add<eng::SpriteWidget>();
+        p->healthRedLine = make("copiesRed", pn)->add<eng::SpriteWidget>();
+        p->healthLabel = label("healthLabel", pn);
+        p->carName = label("carName", pn);
+        p->gunLevelLabel = label("level", pn);
+        p->unLockTipsLabel = label("unlockTip", pn);
+        p->upGradeLineRoot = make("upGradeLineRoot", pn);
+        p->ownedNum = label("ownedNum", p->upGradeLineRoot.get());
+        p->upgradePic = make("upgradePic", p->upGradeLineRoot.get());
+        p->buyBtnSignal = make("buyDot", pn);
+        p->upGradeBtnSignal = make("upDot", pn);
+    }
+
     /// Shows item c on a page's carousel and refreshes its buttons, as an arrow step does.
     void showItem(GunPageController* p, int c) {
+        p->myUIScrollView->ShowAt(c);
+        p->OnResetBtn();
+    }
+
+    void showItem(CarPageControllor* p, int c) {
         p->myUIScrollView->ShowAt(c);
         p->OnResetBtn();
     }
