@@ -187,7 +187,8 @@ TEST_F(MenuTest, StartUpCopiesTheEquippedStats) {
     buildMenu([&] { car->itemCarList = {c0, c1}; });
     ASSERT_TRUE(GlobalInf::carInfo && GlobalInf::preCarInfo);
     EXPECT_FLOAT_EQ(GlobalInf::carInfo->maxSpeed, 45.f);
-    EXPECT_FLOAT_EQ(GlobalInf::preCarInfo->maxSpeed, 0.f) << "no remembered car: fresh defaults";
+    EXPECT_EQ(GlobalInf::preCarIndex, 0) << "the remembered car always names a car";
+    EXPECT_FLOAT_EQ(GlobalInf::preCarInfo->maxSpeed, 30.f);
 }
 
 struct DayCase {
