@@ -1,14 +1,15 @@
 #pragma once
-// The guided progression. A stand-in so far: its two limits are real.
+// The guided progression: a saved counter names the next mission kind; while it is below its maximum the
+// HUD shows a short label and the minimap routes to that kind's first mission.
 #include <vector>
 
 #include "engine/core/Comp.h"
-#include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-#include "game/foundation/GameEnums.h"
 #include "game/foundation/Records.h"
 
 namespace city {
+
+class MiniMapController;
 
 class GameStateController : public eng::Comp {
     ENG_COMP(GameStateController, eng::Comp)
@@ -17,8 +18,15 @@ class GameStateController : public eng::Comp {
     static constexpr int NEWMAXSTATENUM = 11;  ///< guided progression done, new user
     static inline eng::Ref<GameStateController> instance;
 
-    /// Runs the guided-progress check.
+    eng::Ref<MiniMapController> minimapController;
+
+    /// The guidance for the present state: label, route and target marker.
     void CheckGameState();
+    /// One step on: saved, applied, and the result page's dialog flagged at the last step.
+    void ChangeGameState();
+    /// The mission list the guidance points at for a state (none: label hidden).
+    static std::vector<TaskInfo>* GuidedList(int state, bool newUser);
+
     static void reflect(eng::Reflect<GameStateController>& r);
     void onCreate() override;
     void onDestroyed() override;

@@ -14,7 +14,22 @@ class MiniMapController : public eng::Comp {
     ENG_COMP(MiniMapController, eng::Comp)
   public:
     static inline eng::Ref<MiniMapController> instance;
+    /// Height of the target and parked-car markers in the map's part of the scene.
+    static constexpr float kMarkerHeight = -493.f;
     bool targetFlag = false;  ///< a map target is shown
+    bool mapUIFlag = false;   ///< the full map's briefing path is open
+    int unLockStape = 0;      ///< step of the level-unlock hint
+    eng::vec3 targetPos{0.f};  ///< the map point of the target marker
+    eng::vec3 wayTarget{0.f};  ///< the last city point a route was asked to
+    int wayRequests = 0;       ///< routes asked for
+    int lineClears = 0;        ///< route lines cleared
+
+    /// Places the target marker at a map point (x, z kept; the map's own height).
+    void EnableTargetPos(eng::vec3 mapPos);
+    /// Clears the route line.
+    void ClearLine();
+    /// Asks for a route to a city point (only inside the map's area).
+    void FindWay(eng::vec3 target);
 
     /// Hides the map target.
     void DisableTargetPos();

@@ -18,4 +18,8 @@ void RobCarModeController::Exit() {
     GameModeController::Exit();
 }
 
+void RobCarModeController::ResetUI() {
+    // placeholder: shows the target car picture and the tutorial widgets of the robbery.
+}
+
 }  // namespace city

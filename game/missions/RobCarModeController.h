@@ -13,6 +13,8 @@ class RobCarModeController : public GameModeController {
     void MyUpdate() override;
     void Reset(int index) override;
     void Exit() override;
+    /// Re-shows the robbery's own widgets after a HUD layout reset.
+    void ResetUI();
 };
 
 }  // namespace city

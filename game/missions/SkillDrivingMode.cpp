@@ -18,4 +18,8 @@ void SkillDrivingMode::Exit() {
     GameModeController::Exit();
 }
 
+void SkillDrivingMode::ResetPlayerCarPos() {
+    // placeholder: teleports the car to the pose of the last gate passed.
+}
+
 }  // namespace city

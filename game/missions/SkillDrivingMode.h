@@ -14,6 +14,8 @@ class SkillDrivingMode : public GameModeController {
     void MyUpdate() override;
     void Reset(int index) override;
     void Exit() override;
+    /// Puts the player's car back at the last gate passed.
+    void ResetPlayerCarPos();
 };
 
 }  // namespace city

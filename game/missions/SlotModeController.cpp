@@ -18,4 +18,9 @@ void SlotModeController::Exit() {
     GameModeController::Exit();
 }
 
+void SlotModeController::OnClickSlotBackBtn(eng::Node* clicked) {
+    // placeholder: closes the slot page, pops SLOT and returns to free roam.
+    (void)clicked;
+}
+
 }  // namespace city

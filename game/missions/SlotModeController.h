@@ -13,6 +13,8 @@ class SlotModeController : public GameModeController {
     void MyUpdate() override;
     void Reset(int index) override;
     void Exit() override;
+    /// The slot page's back button (and the back key in SLOT).
+    void OnClickSlotBackBtn(eng::Node* clicked);
 };
 
 }  // namespace city

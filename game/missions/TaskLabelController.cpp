@@ -45,4 +45,26 @@ void TaskLabelController::DisableFlag(GAMEMODE newMode) {
         for (TaskInfo& t : *list) t.enableFlag = false;
 }
 
+std::vector<TaskInfo>* TaskLabelController::TaskList(GAMEMODE mode) {
+    switch (mode) {
+        case GAMEMODE::DRIVING0: return &drivingTaskInfo;
+        case GAMEMODE::DELIVER: return &deliverTaskInfo;
+        case GAMEMODE::SURVIVAL: return &survivalTaskInfo;
+        case GAMEMODE::SLOT: return &slotTaskInfo;
+        case GAMEMODE::GUNKILLING: return &gunKillingTaskInfo;
+        case GAMEMODE::CARKILLING: return &carKillingTaskInfo;
+        case GAMEMODE::SKILLDRIVING: return &skillDrivingTaskInfo;
+        case GAMEMODE::ROBCAR: return &robbingCarTaskInfo;
+        case GAMEMODE::FIGHTING: return &fightingTaskInfo;
+        case GAMEMODE::ROBMOTOR: return &robMotorTaskInfo;
+        default: return nullptr;
+    }
+}
+
+TaskInfo* TaskLabelController::GetTaskInfo(GAMEMODE mode, int index) {
+    std::vector<TaskInfo>* list = TaskList(mode);
+    if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
+    return &(*list)[static_cast<size_t>(index)];
+}
+
 }  // namespace city

@@ -23,6 +23,10 @@ class TaskLabelController : public eng::Comp {
 
     /// Loads the best scores and stars and writes the star total here and into the bootstrap.
     void InitTaskInfo();
+    /// The list of a mission kind (none for NORMAL, EMPTY and values outside the kinds).
+    std::vector<TaskInfo>* TaskList(GAMEMODE mode);
+    /// Mission index of a kind's list, or none when the kind or the index is outside the lists.
+    TaskInfo* GetTaskInfo(GAMEMODE mode, int index);
     /// Withdraws every mission offer and returns the shown start labels to their pool.
     void DisableFlag(GAMEMODE newMode);
 
