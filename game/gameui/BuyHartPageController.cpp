@@ -61,7 +61,8 @@ void BuyHartPageController::ResetPage() {
     Platform::CountHarts();
     const int maxHearts = MaxHearts();
     const int hearts = std::max(0, GlobalInf::hartCount);
-    if (auto* pic = hartValPic.get()) pic->setFill(maxHearts > 0 ? static_cast<float>(hearts) / maxHearts : 0.f);
+    if (auto* pic = hartValPic.get())
+        pic->setFill(maxHearts > 0 ? static_cast<float>(hearts) / maxHearts : 0.f);
     if (auto* l = hartValLabel.get()) l->setText(std::to_string(hearts) + "/" + std::to_string(maxHearts));
     std::string left = "MAX";
     if (hearts < maxHearts) {

@@ -5,9 +5,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/SpriteWidget.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/TextWidget.h"
-#include "engine/ui/SpriteWidget.h"
 #include "engine/ui/TweenScale.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/Platform.h"
@@ -54,7 +54,8 @@ void DialogUIController::Reset() {
         case Kind::LastState:
             title = "TUTORIAL COMPLETE";
             words =
-                "You have passed all the\ntutorials. I'm quite sure that\nyou know what to do next.\nGood luck "
+                "You have passed all the\ntutorials. I'm quite sure that\nyou know what to do next.\nGood "
+                "luck "
                 "and have fun!";
             break;
         case Kind::Upgrade:

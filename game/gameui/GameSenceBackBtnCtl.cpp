@@ -72,22 +72,51 @@ void GameSenceBackBtnCtl::OnBackKey() {
 
 void GameSenceBackBtnCtl::Dispatch(GAMEUISTATE s) {
     switch (s) {
-        case GAMEUISTATE::NORMAL: NormalStateBack(); break;
-        case GAMEUISTATE::PAUSE: PauseStateBack(); break;
-        case GAMEUISTATE::SETTING: SettingStateBack(); break;
-        case GAMEUISTATE::TASKCHECK: TaskCheckStateBack(); break;
-        case GAMEUISTATE::ENDMISSION: EndMissionStateBack(); break;
-        case GAMEUISTATE::SLOT: SlotStateBack(); break;
-        case GAMEUISTATE::BUYCASH: BuyCashStateBack(); break;
-        case GAMEUISTATE::BUYGOLD: BuyGoldStateBack(); break;
-        case GAMEUISTATE::MAP: MapStateBack(); break;
-        case GAMEUISTATE::DEAD: DeadStateBack(); break;
-        case GAMEUISTATE::LEVELUP: LevelUpStateBack(); break;
-        case GAMEUISTATE::RATE: RatePageBack(); break;
-        case GAMEUISTATE::BUYHART: BuyHartBack(); break;
-        case GAMEUISTATE::BUYKIT: BuyKitPageBack(); break;
+        case GAMEUISTATE::NORMAL:
+            NormalStateBack();
+            break;
+        case GAMEUISTATE::PAUSE:
+            PauseStateBack();
+            break;
+        case GAMEUISTATE::SETTING:
+            SettingStateBack();
+            break;
+        case GAMEUISTATE::TASKCHECK:
+            TaskCheckStateBack();
+            break;
+        case GAMEUISTATE::ENDMISSION:
+            EndMissionStateBack();
+            break;
+        case GAMEUISTATE::SLOT:
+            SlotStateBack();
+            break;
+        case GAMEUISTATE::BUYCASH:
+            BuyCashStateBack();
+            break;
+        case GAMEUISTATE::BUYGOLD:
+            BuyGoldStateBack();
+            break;
+        case GAMEUISTATE::MAP:
+            MapStateBack();
+            break;
+        case GAMEUISTATE::DEAD:
+            DeadStateBack();
+            break;
+        case GAMEUISTATE::LEVELUP:
+            LevelUpStateBack();
+            break;
+        case GAMEUISTATE::RATE:
+            RatePageBack();
+            break;
+        case GAMEUISTATE::BUYHART:
+            BuyHartBack();
+            break;
+        case GAMEUISTATE::BUYKIT:
+            BuyKitPageBack();
+            break;
         case GAMEUISTATE::ADD:
-        case GAMEUISTATE::NONE: break;
+        case GAMEUISTATE::NONE:
+            break;
     }
 }
 

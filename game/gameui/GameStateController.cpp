@@ -36,16 +36,26 @@ std::vector<TaskInfo>* GameStateController::GuidedList(int state, bool newUser) 
     TaskLabelController* t = TaskLabelController::instance.get();
     if (!t) return nullptr;
     switch (state) {
-        case 1: return &t->gunKillingTaskInfo;
-        case 2: return &t->drivingTaskInfo;
-        case 3: return newUser ? &t->robbingCarTaskInfo : &t->carKillingTaskInfo;
-        case 4: return newUser ? &t->fightingTaskInfo : &t->survivalTaskInfo;
-        case 5: return newUser ? &t->carKillingTaskInfo : &t->deliverTaskInfo;
-        case 6: return newUser ? &t->deliverTaskInfo : &t->skillDrivingTaskInfo;
-        case 7: return newUser ? &t->survivalTaskInfo : nullptr;
-        case 8: return newUser ? &t->skillDrivingTaskInfo : nullptr;
-        case 9: return newUser ? &t->robMotorTaskInfo : nullptr;
-        default: return nullptr;
+        case 1:
+            return &t->gunKillingTaskInfo;
+        case 2:
+            return &t->drivingTaskInfo;
+        case 3:
+            return newUser ? &t->robbingCarTaskInfo : &t->carKillingTaskInfo;
+        case 4:
+            return newUser ? &t->fightingTaskInfo : &t->survivalTaskInfo;
+        case 5:
+            return newUser ? &t->carKillingTaskInfo : &t->deliverTaskInfo;
+        case 6:
+            return newUser ? &t->deliverTaskInfo : &t->skillDrivingTaskInfo;
+        case 7:
+            return newUser ? &t->survivalTaskInfo : nullptr;
+        case 8:
+            return newUser ? &t->skillDrivingTaskInfo : nullptr;
+        case 9:
+            return newUser ? &t->robMotorTaskInfo : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -74,8 +84,9 @@ void GameStateController::CheckGameState() {
         map->FindWay(start);
         if (!map->targetFlag) {
             const AttackAILabelPool* pool = AttackAILabelPool::instance.get();
-            const eng::vec3 m = pool ? pool->ChangToMapLocalPos(start)
-                                     : eng::vec3((start.x + 800.f + 200.f) / 5.f, 5.f, (start.z + 900.f + 100.f) / 5.f);
+            const eng::vec3 m =
+                pool ? pool->ChangToMapLocalPos(start)
+                     : eng::vec3((start.x + 800.f + 200.f) / 5.f, 5.f, (start.z + 900.f + 100.f) / 5.f);
             map->EnableTargetPos(eng::vec3(m.x + 1000.f, m.y + 480.f, m.z));
         }
     }
@@ -98,7 +109,8 @@ void GameStateController::ChangeGameState() {
     const int last = GlobalInf::newUserFlag ? 10 : 7;
     if (GlobalInf::gameState == last) {
         GameUIController* hud = GameUIController::instance.get();
-        if (TaskEndUIController* result = hud ? hud->taskEndUIControllor.get() : nullptr) result->dialogFlag = true;
+        if (TaskEndUIController* result = hud ? hud->taskEndUIControllor.get() : nullptr)
+            result->dialogFlag = true;
     }
 }
 

@@ -4,65 +4,65 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/View.h"
+#include "engine/store/KvStore.h"
+#include "engine/ui/NumberFormat.h"
 #include "engine/ui/ScreenAnchor.h"
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/UiRoot.h"
-#include "engine/anim/ClipPlayer.h"
-#include "engine/ui/NumberFormat.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIController.h"
 #include "game/city/CitySenceController.h"
-#include "game/foundation/AudioController.h"
-#include "game/gameui/ADShowController.h"
-#include "game/gameui/BlackScreen.h"
-#include "game/gameui/BuyHartPageController.h"
-#include "game/gameui/CityPages.h"
-#include "game/gameui/MinimapLightLabelController.h"
-#include "game/gameui/OnClickMapEnter.h"
-#include "game/menu/GameSenceVideoCheckUI.h"
-#include "game/missions/DeadUIControllor.h"
-#include "game/missions/OnActiveActionCtl.h"
-#include "game/missions/TaskBoxUIController.h"
-#include "game/missions/TaskLabelController.h"
-#include "game/missions/TaskLabelUIController.h"
 #include "game/city/Controller.h"
 #include "game/city/GameController.h"
 #include "game/city/GameModeController.h"
 #include "game/city/PoliceLevelCtl.h"
 #include "game/city/TempObjControllor.h"
+#include "game/foundation/AudioController.h"
 #include "game/foundation/FoundationHooks.h"
 #include "game/foundation/GameContext.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/Platform.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/ADShowController.h"
+#include "game/gameui/BlackScreen.h"
+#include "game/gameui/BuyHartPageController.h"
 #include "game/gameui/BuyKitPageController.h"
+#include "game/gameui/CityPages.h"
 #include "game/gameui/DialogUIController.h"
-#include "engine/store/KvStore.h"
-#include "game/gameui/KillLabelController.h"
-#include "game/gameui/LevelUpUIController.h"
-#include "game/gameui/TaskEndUIController.h"
-#include "game/gameui/PickLabelController.h"
-#include "game/gameui/SurvivalWaveLabel.h"
 #include "game/gameui/GameSenceBackBtnCtl.h"
 #include "game/gameui/GameStateController.h"
 #include "game/gameui/HeartUIControllor.h"
+#include "game/gameui/KillLabelController.h"
+#include "game/gameui/LevelUpUIController.h"
 #include "game/gameui/MiniMapController.h"
+#include "game/gameui/MinimapLightLabelController.h"
 #include "game/gameui/MyVexuJoyStick.h"
+#include "game/gameui/OnClickMapEnter.h"
 #include "game/gameui/PauseUIControllor.h"
+#include "game/gameui/PickLabelController.h"
 #include "game/gameui/StateUIController.h"
+#include "game/gameui/SurvivalWaveLabel.h"
 #include "game/gameui/TaskBoardController.h"
+#include "game/gameui/TaskEndUIController.h"
+#include "game/menu/GameSenceVideoCheckUI.h"
 #include "game/menu/TopLineController.h"
+#include "game/missions/DeadUIControllor.h"
+#include "game/missions/OnActiveActionCtl.h"
 #include "game/missions/RobCarModeController.h"
 #include "game/missions/SkillDrivingMode.h"
+#include "game/missions/TaskBoxUIController.h"
+#include "game/missions/TaskLabelController.h"
+#include "game/missions/TaskLabelUIController.h"
 #include "game/player/CarManage.h"
 #include "game/player/GunCtl.h"
 #include "game/player/HealthController.h"
@@ -230,7 +230,8 @@ void GameUIController::InitBtn() {
         click(b->buyHandGunBulletBtn.get(), &GameUIController::OnClickBuyHandGunBulletBtn);
         click(b->buyMachineGunBulletBtn.get(), &GameUIController::OnClickBuyMachineGunBulletBtn);
     }
-    if (TaskBoxUIController* box = taskLabelUI.get()) click(box->okBtn.get(), &GameUIController::OnClickTaskLabelBtn);
+    if (TaskBoxUIController* box = taskLabelUI.get())
+        click(box->okBtn.get(), &GameUIController::OnClickTaskLabelBtn);
     click(bulletVideoBtn.get(), &GameUIController::OnClickBulletVideoBtn);
     if (DeadUIControllor* d = deadUI.get()) {
         click(d->okBtn.get(), &GameUIController::OnClickDieCheckBtn);
@@ -280,8 +281,8 @@ void GameUIController::InitUI() {
     } else {
         setOn(nodeOf(taskBoardController), false);
     }
-    const int maxState = GlobalInf::newUserFlag ? GameStateController::NEWMAXSTATENUM
-                                                : GameStateController::MAXSTATENUM;
+    const int maxState =
+        GlobalInf::newUserFlag ? GameStateController::NEWMAXSTATENUM : GameStateController::MAXSTATENUM;
     if (GlobalInf::gameState < maxState) {
         if (GameStateController* g = GameStateController::instance.get()) g->CheckGameState();
     } else {
@@ -353,7 +354,8 @@ GunCtl* GameUIController::GunOf(PLAYERSTATE s) const {
 }
 
 bool GameUIController::BulletVideoOffered(PLAYERSTATE s) const {
-    const bool offer = s == PLAYERSTATE::HANDGUN ? GlobalInf::adsHandGunBulletFlag : GlobalInf::adsMachineGunBulletFlag;
+    const bool offer =
+        s == PLAYERSTATE::HANDGUN ? GlobalInf::adsHandGunBulletFlag : GlobalInf::adsMachineGunBulletFlag;
     return GlobalInf::onFetchCompletedFlag && offer && !Platform::isLowAPILevel;
 }
 
@@ -474,7 +476,8 @@ void GameUIController::OnClickPlayer_BoxingBtn(eng::Node*) {
 
 void GameUIController::OnClickCtl_LeftChangeBtn(eng::Node*) {
     PlayerController* p = playerCtl.get();
-    if (!p || lockWeaponFlag || p->curState == PLAYERSTATE::CAR || p->curState == PLAYERSTATE::RAGDOLL) return;
+    if (!p || lockWeaponFlag || p->curState == PLAYERSTATE::CAR || p->curState == PLAYERSTATE::RAGDOLL)
+        return;
     p->OnChangeState(true);
     SetTopRightLabel(p->curState);
     ChangePlayerFireBtn(p->curState);
@@ -482,7 +485,8 @@ void GameUIController::OnClickCtl_LeftChangeBtn(eng::Node*) {
 
 void GameUIController::OnClickCtl_RightChangeBtn(eng::Node*) {
     PlayerController* p = playerCtl.get();
-    if (!p || lockWeaponFlag || p->curState == PLAYERSTATE::CAR || p->curState == PLAYERSTATE::RAGDOLL) return;
+    if (!p || lockWeaponFlag || p->curState == PLAYERSTATE::CAR || p->curState == PLAYERSTATE::RAGDOLL)
+        return;
     p->OnChangeState(false);
     SetTopRightLabel(p->curState);
     ChangePlayerFireBtn(p->curState);
@@ -529,7 +533,8 @@ void GameUIController::OpenKitPage(bool health) {
         page->ResetPage(health);
     }
     if (TopLineController* bar = topLine.get()) bar->node()->setActiveTree(true);
-    if (GameSenceBackBtnCtl* s = GameSenceBackBtnCtl::instance.get()) s->ChangeGameUIState(GAMEUISTATE::BUYKIT);
+    if (GameSenceBackBtnCtl* s = GameSenceBackBtnCtl::instance.get())
+        s->ChangeGameUIState(GAMEUISTATE::BUYKIT);
     setOn(nodeOf(pauseBtn), false);
 }
 
@@ -541,13 +546,17 @@ void GameUIController::EndKitTutorial(eng::TapListener* kitBtn) {
         f->setEnabled(false);
         f->setDepth(7);
     }
-    if (eng::Node* f = fingerObj.get()) f->setLocalPos(eng::vec3(-297.f * GlobalDefine::screenWidthFit, 162.f, 0.f));
+    if (eng::Node* f = fingerObj.get())
+        f->setLocalPos(eng::vec3(-297.f * GlobalDefine::screenWidthFit, 162.f, 0.f));
 }
 
 void GameUIController::OnClickAddHealthBtn(eng::Node*) {
     PlayerController* p = playerCtl.get();
     HealthController* h = p ? p->healCtl.get() : nullptr;
-    if (h && h->healthVal > h->maxHealthVal * kKitThreshold) return;
+    if (h && h->healthVal > h->maxHealthVal * kKitThreshold) {
+        OnInitHealthKitNum();
+        return;
+    }
     if (GlobalInf::healthKitNum <= 0) {
         OpenKitPage(true);
     } else {
@@ -562,7 +571,8 @@ void GameUIController::OnClickAddHealthBtn(eng::Node*) {
         if (h) h->Reset();
         GlobalInf::healthKitNum = std::max(0, GlobalInf::healthKitNum - 1);
         StoreDateController::SetHealthKitNum(GlobalInf::healthKitNum);
-        if (TempObjControllor* fx = TempObjControllor::instance.get()) fx->GetHealthObj(p ? p->node() : nullptr);
+        if (TempObjControllor* fx = TempObjControllor::instance.get())
+            fx->GetHealthObj(p ? p->node() : nullptr);
     }
     OnInitHealthKitNum();
 }
@@ -573,7 +583,10 @@ void GameUIController::OnClickToolKitBtn(eng::Node*) {
     // Nothing to repair on foot: no kit is used and no page opens.
     if (!car) return;
     HealthController* h = car->carHealth.get();
-    if (h && h->healthVal >= h->maxHealthVal * kKitThreshold) return;
+    if (h && h->healthVal >= h->maxHealthVal * kKitThreshold) {
+        OnInitToolKitNum();
+        return;
+    }
     if (GlobalInf::toolKitNum <= 0) {
         OpenKitPage(false);
     } else {
@@ -594,7 +607,8 @@ void GameUIController::OnClickToolKitBtn(eng::Node*) {
 
 void GameUIController::OnClickResetPlayerCarBtn(eng::Node*) {
     GameController* gc = GameController::instance.get();
-    if (auto* m = gc ? dynamic_cast<SkillDrivingMode*>(gc->skillDrivingMode.get()) : nullptr) m->ResetPlayerCarPos();
+    if (auto* m = gc ? dynamic_cast<SkillDrivingMode*>(gc->skillDrivingMode.get()) : nullptr)
+        m->ResetPlayerCarPos();
 }
 
 void GameUIController::OnClickPauseBtn(eng::Node*) {
@@ -634,7 +648,8 @@ void GameUIController::DrawPoliceStars() {
     } else {
         setOn(policeLevelBackRoot.get(), false);
     }
-    for (size_t i = 0; i < policeLevelStar.size(); ++i) setOn(policeLevelStar[i].get(), static_cast<int>(i) < shown);
+    for (size_t i = 0; i < policeLevelStar.size(); ++i)
+        setOn(policeLevelStar[i].get(), static_cast<int>(i) < shown);
 }
 
 void GameUIController::EnableOutOffAmmo(const std::string& word) {
@@ -786,7 +801,7 @@ void GameUIController::onFrame() {
             }
             // The parked car's marker.
             const bool show = kind == GAMEMODE::NORMAL ? (parked && p->curState != PLAYERSTATE::DIE)
-                                                        : (GlobalInf::firstOpenGameFlag && parked);
+                                                       : (GlobalInf::firstOpenGameFlag && parked);
             if (show) {
                 const eng::vec3 carPos = parked->node()->pos();
                 if (eng::Node* m = nodeOf(playerCarParkLabel)) {
@@ -807,7 +822,8 @@ void GameUIController::onFrame() {
                 const eng::vec3 at = t->pos() + eng::vec3(0.f, 1.f, 0.f);
                 label->setLocalPos(ConvertObjToViewPos(at));
                 if (i < locateDistanceList.size())
-                    setText(locateDistanceList[i], std::to_string(static_cast<int>(PlayerDistance(at))) + "m");
+                    setText(locateDistanceList[i],
+                            std::to_string(static_cast<int>(PlayerDistance(at))) + "m");
             }
         }
     }

@@ -70,7 +70,8 @@ void HeartUIControllor::onFrame() {
                 if (HealthKitParticleObj* heal = fx->healKitObj.get()) heal->node()->setOwnActive(false);
         }
         if (std::fabs(h->healthVal - shownInt) > 1.f)
-            Show(startVal + (h->healthVal - startVal) * std::clamp(timeCount / kCureTime, 0.f, 1.f), h->maxHealthVal);
+            Show(startVal + (h->healthVal - startVal) * std::clamp(timeCount / kCureTime, 0.f, 1.f),
+                 h->maxHealthVal);
         else
             Label(static_cast<int>(std::trunc(h->healthVal)));
         return;

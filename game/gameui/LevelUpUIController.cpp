@@ -29,7 +29,8 @@ void LevelUpUIController::OnClickOKBtn(eng::Node*) {
     if (GameSenceBackBtnCtl* s = GameSenceBackBtnCtl::instance.get()) s->PopGameUIState();
     if (Controller* c = Controller::instance.get()) c->levelUpFlag = false;
     GameUIController* hud = GameUIController::instance.get();
-    if (TaskEndUIController* result = hud ? hud->taskEndUIControllor.get() : nullptr) result->enableBtn = true;
+    if (TaskEndUIController* result = hud ? hud->taskEndUIControllor.get() : nullptr)
+        result->enableBtn = true;
     world().destroyLater(node());
     if (auto* scenes = engine().get<eng::Scenes>()) scenes->releaseUnused();
 }

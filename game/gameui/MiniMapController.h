@@ -16,9 +16,9 @@ class MiniMapController : public eng::Comp {
     static inline eng::Ref<MiniMapController> instance;
     /// Height of the target and parked-car markers in the map's part of the scene.
     static constexpr float kMarkerHeight = -493.f;
-    bool targetFlag = false;  ///< a map target is shown
-    bool mapUIFlag = false;   ///< the full map's briefing path is open
-    int unLockStape = 0;      ///< step of the level-unlock hint
+    bool targetFlag = false;   ///< a map target is shown
+    bool mapUIFlag = false;    ///< the full map's briefing path is open
+    int unLockStape = 0;       ///< step of the level-unlock hint
     eng::vec3 targetPos{0.f};  ///< the map point of the target marker
     eng::vec3 wayTarget{0.f};  ///< the last city point a route was asked to
     int wayRequests = 0;       ///< routes asked for

@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen movement stick of the HUD. Its object sits at the UI space's bottom-left corner, so local
 // coordinates are UI coordinates. A press outside the ring moves the ring under the finger (not past the two
-// borders); the knob follows the finger within the ring, and `position` is the stick's direction, length 0..1.
+// borders); the knob follows the finger within the ring, and `position` is the stick's direction, length
+// 0..1.
 #include "engine/core/Comp.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"

@@ -7,7 +7,8 @@ namespace city {
 ENG_REGISTER(OnClickMapEnter)
 
 void OnClickMapEnter::reflect(eng::Reflect<OnClickMapEnter>& r) {
-    r.field("enterFlag", &OnClickMapEnter::enterFlag).field("entermissionFlag", &OnClickMapEnter::entermissionFlag);
+    r.field("enterFlag", &OnClickMapEnter::enterFlag)
+        .field("entermissionFlag", &OnClickMapEnter::entermissionFlag);
 }
 
 void OnClickMapEnter::OnClick(eng::Node* clicked) {

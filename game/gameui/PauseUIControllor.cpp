@@ -68,7 +68,8 @@ std::string PauseUIControllor::ChangeSecToMin(int sec) {
 void PauseUIControllor::Open() {
     node()->setActiveTree(true);
     ResetPauseUI();
-    if (GameSenceBackBtnCtl* s = GameSenceBackBtnCtl::instance.get()) s->ChangeGameUIState(GAMEUISTATE::PAUSE);
+    if (GameSenceBackBtnCtl* s = GameSenceBackBtnCtl::instance.get())
+        s->ChangeGameUIState(GAMEUISTATE::PAUSE);
     // Let go of assets nothing refers to any more while the world stands still.
     if (auto* scenes = engine().get<eng::Scenes>()) scenes->releaseUnused();
     if (AudioController* a = AudioController::instance.get()) a->pauseSounds();
@@ -134,7 +135,8 @@ void PauseUIControllor::OnClickSettingBtn(eng::Node*) {
     eng::Node* page = CityPages::Open(world(), "UI/Setting", node()->parent());
     // A settings page that cannot be opened leaves the pause page as it was.
     if (!page) return;
-    if (GameSenceBackBtnCtl* s = GameSenceBackBtnCtl::instance.get()) s->ChangeGameUIState(GAMEUISTATE::SETTING);
+    if (GameSenceBackBtnCtl* s = GameSenceBackBtnCtl::instance.get())
+        s->ChangeGameUIState(GAMEUISTATE::SETTING);
     node()->setOwnActive(false);
 }
 

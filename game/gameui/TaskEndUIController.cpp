@@ -8,7 +8,8 @@ namespace city {
 ENG_REGISTER(TaskEndUIController)
 
 void TaskEndUIController::reflect(eng::Reflect<TaskEndUIController>& r) {
-    r.field("enableBtn", &TaskEndUIController::enableBtn).field("dialogFlag", &TaskEndUIController::dialogFlag);
+    r.field("enableBtn", &TaskEndUIController::enableBtn)
+        .field("dialogFlag", &TaskEndUIController::dialogFlag);
 }
 
 void TaskEndUIController::OnClickOKBtn(eng::Node* clicked) {

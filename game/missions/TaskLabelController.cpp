@@ -47,17 +47,28 @@ void TaskLabelController::DisableFlag(GAMEMODE newMode) {
 
 std::vector<TaskInfo>* TaskLabelController::TaskList(GAMEMODE mode) {
     switch (mode) {
-        case GAMEMODE::DRIVING0: return &drivingTaskInfo;
-        case GAMEMODE::DELIVER: return &deliverTaskInfo;
-        case GAMEMODE::SURVIVAL: return &survivalTaskInfo;
-        case GAMEMODE::SLOT: return &slotTaskInfo;
-        case GAMEMODE::GUNKILLING: return &gunKillingTaskInfo;
-        case GAMEMODE::CARKILLING: return &carKillingTaskInfo;
-        case GAMEMODE::SKILLDRIVING: return &skillDrivingTaskInfo;
-        case GAMEMODE::ROBCAR: return &robbingCarTaskInfo;
-        case GAMEMODE::FIGHTING: return &fightingTaskInfo;
-        case GAMEMODE::ROBMOTOR: return &robMotorTaskInfo;
-        default: return nullptr;
+        case GAMEMODE::DRIVING0:
+            return &drivingTaskInfo;
+        case GAMEMODE::DELIVER:
+            return &deliverTaskInfo;
+        case GAMEMODE::SURVIVAL:
+            return &survivalTaskInfo;
+        case GAMEMODE::SLOT:
+            return &slotTaskInfo;
+        case GAMEMODE::GUNKILLING:
+            return &gunKillingTaskInfo;
+        case GAMEMODE::CARKILLING:
+            return &carKillingTaskInfo;
+        case GAMEMODE::SKILLDRIVING:
+            return &skillDrivingTaskInfo;
+        case GAMEMODE::ROBCAR:
+            return &robbingCarTaskInfo;
+        case GAMEMODE::FIGHTING:
+            return &fightingTaskInfo;
+        case GAMEMODE::ROBMOTOR:
+            return &robMotorTaskInfo;
+        default:
+            return nullptr;
     }
 }
 

@@ -1,0 +1,395 @@
+// The HUD: the edge-pinned mapping and the arrow, kits, ammunition, the notice, the get-on button, the
+// wanted stars, the driving layouts, floating and locate labels, the stick and the fit components.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/store/KvStore.h"
+#include "engine/ui/TweenPos.h"
+#include "engine/ui/Widget.h"
+#include "game/city/TempObjControllor.h"
+#include "game/gameui/DelayTween.h"
+#include "game/gameui/FitWidget.h"
+#include "game/gameui/MyJoyStick.h"
+#include "game/gameui/MyVexuFitPos.h"
+#include "game/gameui/TargetLabelPicPos.h"
+#include "game/gameui/VexuFitWord.h"
+#include "game/gameui/tests/HudFixture.h"
+
+namespace city::test {
+namespace {
+
+class HudLayoutTest : public HudTest {
+  protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        buildHud();
+        frame();
+    }
+    VechicleController* seatInCar(CARTYPE type, float health = 100.f) {
+        eng::Node* n = world().create("Car");
+        auto* car = n->add<VechicleController>();
+        car->carType = type;
+        auto* h = n->add<HealthController>();
+        h->maxHealthVal = 100.f;
+        h->healthVal = health;
+        car->carHealth = h;
+        player->car = car;
+        player->curState = PLAYERSTATE::CAR;
+        return car;
+    }
+};
+
+TEST_F(HudLayoutTest, EdgePinnedMappingAt800And1280) {
+    struct Case {
+        eng::vec3 v;
+        eng::vec2 want;
+    };
+    for (Case c :
+         {Case{{0.5f, 0.5f, 1.f}, {400.f, 240.f}}, Case{{0.02f, 0.5f, 1.f}, {40.f, 240.f}},
+          Case{{0.98f, 0.5f, 1.f}, {760.f, 240.f}}, Case{{0.3f, 0.0625f, 1.f}, {40.f, 30.f}},
+          Case{{0.7f, 0.05f, 1.f}, {760.f, 30.f}}, Case{{0.5f, 1.f - 49.f / 480.f, 1.f}, {400.f, 430.f}},
+          Case{{-0.3f, 0.5f, -1.f}, {40.f, 30.f}}, Case{{-0.7f, 0.5f, -1.f}, {760.f, 30.f}}}) {
+        const eng::vec3 p = hud->ConvertViewportToViewPos(c.v);
+        EXPECT_NEAR(p.x, c.want.x, 1e-3f) << c.v.x << "," << c.v.y << "," << c.v.z;
+        EXPECT_NEAR(p.y, c.want.y, 1e-3f) << c.v.x << "," << c.v.y << "," << c.v.z;
+    }
+    screen(1280, 720);
+    EXPECT_NEAR(hud->ConvertViewportToViewPos({0.98f, 0.5f, 1.f}).x, 813.33f, 0.01f);
+}
+
+TEST_F(HudLayoutTest, TargetArrowTurnsToItsEdgeTopFirst) {
+    const float W = GlobalDefine::screenRatioWidth;
+    struct Case {
+        float x, y, own, text;
+    };
+    for (Case c : {Case{40, 430, 180, 180}, Case{40, 200, -90, 90}, Case{W - 40, 200, 90, -90},
+                   Case{41, 200, 0, 0}, Case{400, 30, 0, 0}}) {
+        float own = -1, text = -1;
+        TargetLabelPicPos::RotationsFor(c.x, c.y, own, text);
+        EXPECT_EQ(own, c.own) << c.x << "," << c.y;
+        EXPECT_EQ(text, c.text) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(HudLayoutTest, HealthKitAtThreeQuartersIsUsedAboveIsNot) {
+    HealthController* h = player->healCtl.get();
+    h->maxHealthVal = 100.f;
+    GlobalInf::healthKitNum = 2;
+    h->healthVal = 76.f;
+    hud->OnClickAddHealthBtn(nullptr);
+    EXPECT_EQ(GlobalInf::healthKitNum, 2);
+    EXPECT_FALSE(h->cureFlag);
+    EXPECT_EQ(hud->healthKitNumLabel->text(), "2");
+
+    h->healthVal = 75.f;
+    hud->OnClickAddHealthBtn(nullptr);
+    EXPECT_EQ(GlobalInf::healthKitNum, 1);
+    EXPECT_EQ(store->getInt("HealthKit", -1), 1);
+    EXPECT_EQ(GlobalInf::playerHealthVal, 100);
+    EXPECT_EQ(store->getInt("healthTutorialFlag", 0), 1);
+    EXPECT_TRUE(h->cureFlag);
+    EXPECT_EQ(hud->healthKitNumLabel->text(), "1");
+}
+
+TEST_F(HudLayoutTest, NoHealthKitOpensTheKitPageFrozen) {
+    player->healCtl->healthVal = 50.f;
+    GlobalInf::healthKitNum = 0;
+    hud->OnClickAddHealthBtn(nullptr);
+    EXPECT_EQ(timeScale(), 0.f);
+    EXPECT_EQ(stack->curState, GAMEUISTATE::BUYKIT);
+    EXPECT_TRUE(on(kit->node()));
+    EXPECT_TRUE(kit->healthKitFlag);
+    EXPECT_TRUE(on(bar->node()));
+    EXPECT_FALSE(on(hud->pauseBtn));
+}
+
+TEST_F(HudLayoutTest, KitUsedWhileItsTutorialWaitsEndsTheTutorial) {
+    player->healCtl->healthVal = 30.f;
+    GlobalInf::healthKitNum = 1;
+    hud->healthKitTutorialFlag = true;
+    engine->time().setScale(0.f);
+    hud->miniMapFinger->setDepth(15);
+    auto* kitSprite = hud->addHealthBtn->node()->find<eng::SpriteWidget>();
+    kitSprite->setDepth(16);
+    hud->OnClickAddHealthBtn(nullptr);
+    EXPECT_EQ(timeScale(), 1.f);
+    EXPECT_FALSE(hud->healthKitTutorialFlag);
+    EXPECT_EQ(kitSprite->depth(), 2);
+    EXPECT_FALSE(hud->miniMapFinger->enabled());
+    EXPECT_EQ(hud->miniMapFinger->depth(), 7);
+    EXPECT_NEAR(hud->fingerObj->localPos().x, -297.f * GlobalDefine::screenWidthFit, 1e-3f);
+    EXPECT_NEAR(hud->fingerObj->localPos().y, 162.f, 1e-3f);
+}
+
+TEST_F(HudLayoutTest, ToolKitBelowThreeQuartersOnlyAndNeverOnFoot) {
+    GlobalInf::toolKitNum = 2;
+    hud->OnClickToolKitBtn(nullptr);
+    EXPECT_EQ(GlobalInf::toolKitNum, 2) << "no vehicle: nothing";
+    EXPECT_EQ(stack->curState, GAMEUISTATE::NORMAL);
+
+    VechicleController* car = seatInCar(CARTYPE::NORMAILCAR, 75.f);
+    hud->OnClickToolKitBtn(nullptr);
+    EXPECT_EQ(GlobalInf::toolKitNum, 2);
+    car->carHealth->healthVal = 74.f;
+    hud->OnClickToolKitBtn(nullptr);
+    EXPECT_EQ(GlobalInf::toolKitNum, 1);
+    EXPECT_EQ(store->getInt("ToolKit", -1), 1);
+    EXPECT_EQ(store->getInt("toolKitTutorialFlag", 0), 1);
+}
+
+TEST_F(HudLayoutTest, AmmunitionTextAndOutOfAmmoNotice) {
+    hand->bulletCount = 3;
+    player->curState = PLAYERSTATE::HANDGUN;
+    hud->SetTopRightLabel(PLAYERSTATE::HANDGUN);
+    EXPECT_EQ(hud->bulletNumLabel->text(), "9/33");
+
+    hand->gunInfo.curBulletNum = hand->gunInfo.restBulletNum = 0;
+    hand->bulletCount = 0;
+    GlobalInf::onFetchCompletedFlag = true;
+    GlobalInf::adsHandGunBulletFlag = true;
+    hud->OnPressPlayer_ShotBtn(nullptr, true);
+    EXPECT_TRUE(on(hud->outOfAmmoLabel));
+    EXPECT_EQ(hud->outOfAmmoLabelText->text(), "Out of Ammo");
+    EXPECT_TRUE(on(hud->bulletVideoBtn));
+    hud->OnPressPlayer_ShotBtn(nullptr, false);
+    EXPECT_FALSE(on(hud->outOfAmmoLabel));
+
+    // A notice already up keeps its text; no video on a low API level.
+    hud->bulletVideoBtn->node()->setOwnActive(false);
+    Platform::isLowAPILevel = true;
+    hud->EnableOutOffAmmo("Police chase: lose them first");
+    hud->OnPressPlayer_ShotBtn(nullptr, true);
+    EXPECT_EQ(hud->outOfAmmoLabelText->text(), "Police chase: lose them first");
+    EXPECT_FALSE(on(hud->bulletVideoBtn));
+}
+
+TEST_F(HudLayoutTest, GetOnWithNoNearestVehicleLeavesTheFlagClear) {
+    auto* cm = make<CarManage>("CarManage");
+    (void)cm;
+    hud->OnClickCtl_GetOnCarBtn(nullptr);
+    EXPECT_FALSE(player->changingTheCarFlag);
+}
+
+TEST_F(HudLayoutTest, GetOnButtonRules) {
+    VechicleController* car = seatInCar(CARTYPE::NORMAILCAR);
+    car->currentSpeed = 25.f;
+    frame();
+    EXPECT_FALSE(on(hud->ctl_GetOnCarBtn)) << "too fast";
+    car->currentSpeed = 20.f;
+    frame();
+    EXPECT_TRUE(on(hud->ctl_GetOnCarBtn));
+    hud->delayEnableGetOnCarBtn = true;
+    hud->getOnCarBtnFlag = false;
+    frame();
+    EXPECT_FALSE(on(hud->ctl_GetOnCarBtn)) << "held off after a mission entry";
+    hud->delayEnableGetOnCarBtn = false;
+
+    for (GAMEMODE m : {GAMEMODE::SLOT, GAMEMODE::GUNKILLING, GAMEMODE::SKILLDRIVING}) {
+        loop->curGameMode = m;
+        frame();
+        EXPECT_FALSE(on(hud->ctl_GetOnCarBtn)) << static_cast<int>(m);
+    }
+    loop->curGameMode = GAMEMODE::NORMAL;
+    hud->rolloverFlag = true;
+    frame();
+    EXPECT_FALSE(on(hud->ctl_GetOnCarBtn));
+    hud->rolloverFlag = false;
+    engine->time().setScale(0.f);
+    frame();
+    EXPECT_FALSE(on(hud->ctl_GetOnCarBtn));
+    engine->time().setScale(1.f);
+
+    // On foot the car manager raises the flag; RAGDOLL clears it.
+    player->car = nullptr;
+    player->curState = PLAYERSTATE::RAGDOLL;
+    hud->OnEnableGetOnCarBtn();
+    frame();
+    EXPECT_FALSE(on(hud->ctl_GetOnCarBtn));
+}
+
+TEST_F(HudLayoutTest, DrivingModeShowsGetOnOnlyForAParkedMotorbike) {
+    auto* cm = make<CarManage>("CarManage");
+    loop->curMode = loop->driveMode;
+    loop->curGameMode = GAMEMODE::DRIVING0;
+    player->curState = PLAYERSTATE::NORMAL;
+    auto* bike = world().create("Bike")->add<VechicleController>();
+    bike->carType = CARTYPE::MOTOR;
+    cm->playerCar = bike;
+    hud->OnEnableGetOnCarBtn();
+    frame();
+    EXPECT_TRUE(on(hud->ctl_GetOnCarBtn));
+    bike->carType = CARTYPE::NORMAILCAR;
+    hud->OnEnableGetOnCarBtn();
+    frame();
+    EXPECT_FALSE(on(hud->ctl_GetOnCarBtn));
+}
+
+TEST_F(HudLayoutTest, WantedStars) {
+    auto* pool = make<AICarPoolController>("CarPool");
+    struct Case {
+        int level, cars, shown;
+    };
+    for (Case c : {Case{2, 0, 2}, Case{0, 1, 1}, Case{0, 0, 0}, Case{0, -1, 0}, Case{3, 0, 3}}) {
+        PoliceLevelCtl::level = c.level;
+        pool->policeCarCount = c.cars;
+        hud->CheckPoliceLevel();
+        int shown = 0;
+        for (auto& s : hud->policeLevelStar) shown += s->ownActive();
+        EXPECT_EQ(shown, c.shown) << c.level << "/" << c.cars;
+        for (int i = 0; i < c.shown; ++i)
+            EXPECT_TRUE(hud->policeLevelStar[static_cast<size_t>(i)]->ownActive());
+        EXPECT_EQ(hud->policeLevelBackRoot->ownActive(), c.shown > 0);
+    }
+}
+
+TEST_F(HudLayoutTest, DrivingLayoutsByControlType) {
+    seatInCar(CARTYPE::NORMAILCAR);
+    GlobalInf::carCtrlType = CARCTRLTYPE::BUTTON;
+    hud->OnChangCarUI();
+    EXPECT_NEAR(hud->car_AccBtn->node()->localPos().x, 320.f, 1e-3f);
+    EXPECT_NEAR(hud->car_AccBtn->node()->localPos().y, -76.8f, 1e-3f);
+    EXPECT_NEAR(hud->car_BrakeBtn->node()->localPos().x, 232.f, 1e-3f);
+    EXPECT_NEAR(hud->car_BrakeBtn->node()->localPos().y, -168.f, 1e-3f);
+    EXPECT_TRUE(on(hud->car_TurnLeftBtn));
+    EXPECT_FALSE(on(hud->playerUI.get()));
+
+    GlobalInf::carCtrlType = CARCTRLTYPE::GRAVITY;
+    hud->OnChangCarUI();
+    EXPECT_NEAR(hud->car_AccBtn->node()->localPos().x, 256.f, 1e-3f);
+    EXPECT_NEAR(hud->car_BrakeBtn->node()->localPos().x, -256.f, 1e-3f);
+    EXPECT_NEAR(hud->car_BrakeBtn->node()->localPos().y, -120.f, 1e-3f);
+    EXPECT_FALSE(on(hud->car_TurnLeftBtn));
+    EXPECT_FALSE(on(hud->car_TurnRightBtn));
+}
+
+TEST_F(HudLayoutTest, MotorbikeShowsTheRidersHealthAndSlotKeepsTheLayout) {
+    seatInCar(CARTYPE::MOTOR);
+    GlobalInf::healthKitNum = 4;
+    hud->OnChangCarUI();
+    EXPECT_TRUE(hud->playerUI->ownActive());
+    EXPECT_TRUE(on(hud->playerHealthUI));
+    EXPECT_FALSE(on(hud->carHealthUI));
+    EXPECT_FALSE(on(hud->player_ShotBtn)) << "playerUI alone, its buttons stay hidden";
+    EXPECT_EQ(hud->healthKitNumLabel->text(), "4");
+
+    loop->curGameMode = GAMEMODE::SLOT;
+    hud->OnChangePlayerUI();
+    EXPECT_TRUE(on(hud->carUI.get())) << "nothing changes in SLOT";
+}
+
+TEST_F(HudLayoutTest, PickUpTextsAndTheOneSecondShow) {
+    PickLabelController* pick = hud->pickLabel.get();
+    pick->Reset(ITEMTYPE::HANDGUN, 2, eng::vec3(0.f));
+    EXPECT_EQ(pick->label->text(), "Desert Eagle");
+    pick->Reset(ITEMTYPE::MONEY, 50, eng::vec3(0.f));
+    EXPECT_EQ(pick->label->text(), "$50");
+    pick->Reset(ITEMTYPE::HANDGUNBULLET, 30, eng::vec3(0.f));
+    EXPECT_EQ(pick->label->text(), "HandGunBullet *30");
+    pick->Reset(ITEMTYPE::HANDGUN, 9, eng::vec3(0.f));
+    EXPECT_EQ(pick->label->text(), "HandGunBullet *30") << "a name outside the table keeps the text";
+    EXPECT_TRUE(on(pick->node()));
+    advance(0.9f);
+    EXPECT_TRUE(on(pick->node()));
+    advance(0.2f);
+    EXPECT_FALSE(on(pick->node()));
+}
+
+TEST_F(HudLayoutTest, MoreTargetsThanLabelsUseOnlyTheLabels) {
+    eng::Node* a = world().create("A");
+    eng::Node* b = world().create("B");
+    a->setPos(eng::vec3(0.f, 0.f, 30.f));
+    hud->EnableLocateLabel(std::vector<eng::Node*>{a, b});
+    frame();
+    EXPECT_TRUE(on(hud->locateLabelList[0].get()));
+    EXPECT_EQ(hud->locateDistanceList[0]->text(), "30m");
+    hud->DisableLocateLabel();
+    EXPECT_FALSE(on(hud->locateLabelList[0].get()));
+    EXPECT_FALSE(hud->enableLocateLabelFlag);
+}
+
+class StickTest : public HudLayoutTest {
+  protected:
+    // A UI-space point (bottom-left origin) as the pixel the toolkit reports at 800 x 480.
+    void touch(eng::TouchPhase phase, eng::vec2 ui) {
+        if (phase == eng::TouchPhase::Began) input->push(eng::InputEvent::touchDown(0, ui));
+        if (phase == eng::TouchPhase::Moved) input->push(eng::InputEvent::touchMove(0, ui));
+        if (phase == eng::TouchPhase::Ended) input->push(eng::InputEvent::touchUp(0, ui));
+        frame();
+    }
+};
+
+TEST_F(StickTest, RadiusPressDragReleaseAndTheBorders) {
+    EXPECT_EQ(stick->radius, 75.f);
+    EXPECT_EQ(stick->sqrRadius, 5700.f);
+    const eng::vec2 c = stick->defaultCenter;
+    EXPECT_EQ(c, eng::vec2(130.f, 110.f));
+
+    touch(eng::TouchPhase::Began, c + eng::vec2(30.f, 0.f));
+    touch(eng::TouchPhase::Stationary, c + eng::vec2(30.f, 0.f));
+    EXPECT_NEAR(stick->position.x, 0.4f, 1e-4f);
+    EXPECT_NEAR(stick->position.y, 0.f, 1e-4f);
+    touch(eng::TouchPhase::Moved, c + eng::vec2(150.f, 0.f));
+    EXPECT_NEAR(stick->position.x, 1.f, 1e-4f);
+    EXPECT_NEAR(stick->insideCircle->node()->localPos().x, c.x + 75.f, 1e-3f);
+    touch(eng::TouchPhase::Ended, c + eng::vec2(150.f, 0.f));
+    EXPECT_EQ(stick->position, eng::vec2(0.f));
+    EXPECT_EQ(stick->center, c);
+
+    // Outside the ring near the left edge: the ring stops at the border.
+    touch(eng::TouchPhase::Began, eng::vec2(10.f, 200.f));
+    EXPECT_EQ(stick->center.x, 80.f);
+    touch(eng::TouchPhase::Ended, eng::vec2(10.f, 200.f));
+
+    stick->enableFlag = false;
+    touch(eng::TouchPhase::Began, c + eng::vec2(30.f, 0.f));
+    touch(eng::TouchPhase::Stationary, c + eng::vec2(30.f, 0.f));
+    EXPECT_EQ(stick->position, eng::vec2(0.f));
+    EXPECT_FALSE(stick->isPressed);
+}
+
+TEST(FitTest, InchFactorsAndFitsAt1280) {
+    MyJoyStick j;
+    EXPECT_EQ(j.getFactorByInch(3.9f), 0.7f);
+    EXPECT_EQ(j.getFactorByInch(4.2f), 0.8f);
+    EXPECT_EQ(j.getFactorByInch(4.7f), 0.9f);
+    EXPECT_EQ(j.getFactorByInch(6.f), 1.f);
+}
+
+class FitComponentsTest : public HudTest {};
+
+TEST_F(FitComponentsTest, WidgetLabelAndPositionAt1280x720) {
+    screen(1280, 720);
+    eng::Node* scene = world().createSuspended("S");
+    eng::Node* w = node("w", scene);
+    w->add<eng::SpriteWidget>()->setSize(100, 20);
+    w->add<FitWidget>();
+    eng::Node* l = node("l", scene);
+    l->add<VexuFitWord>();
+    eng::Node* p = node("p", scene);
+    p->add<MyVexuFitPos>()->pos = eng::vec2(0.5f, 0.5f);
+    world().release(scene);
+    frame();
+    EXPECT_EQ(w->find<eng::Widget>()->width(), 106);
+    EXPECT_NEAR(l->localScale().x, 1.0667f, 1e-3f);
+    EXPECT_NEAR(p->localPos().x, 426.67f, 0.01f);
+    EXPECT_NEAR(p->localPos().y, 240.f, 1e-3f);
+}
+
+TEST_F(FitComponentsTest, DelayTweenStartsOnceOnTheRealClockWhilePaused) {
+    engine->time().setScale(0.f);
+    eng::Node* n = world().create("slide");
+    auto* t = n->add<eng::TweenPos>();
+    t->to = eng::vec3(100.f, 0.f, 0.f);
+    t->duration = 10.f;
+    t->setEnabled(false);
+    auto* d = n->add<DelayTween>();
+    d->delayTime = 1.f;
+    advance(0.9f);
+    EXPECT_FALSE(d->initFlag);
+    advance(0.2f);
+    EXPECT_TRUE(d->initFlag);
+    EXPECT_TRUE(t->enabled());
+}
+
+}  // namespace
+}  // namespace city::test
