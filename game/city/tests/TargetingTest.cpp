@@ -1,7 +1,14 @@
 // Targeting and alarms on the physics world: the pre-aimed target needs a clear line to the player, taps
 // and double taps by player state, and the alarm's one-second interval.
+#include "engine/input/Input.h"
 #include "engine/physics/BoxShape.h"
+#include "engine/physics/CapsuleShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/View.h"
+#include "engine/ui/TapListener.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiBox.h"
+#include "engine/ui/UiRoot.h"
 #include "game/ai/AIController.h"
 #include "game/city/tests/CityFixture.h"
 #include "game/player/PlayerAnimationCtl.h"
@@ -73,6 +80,98 @@ TEST_F(TargetingTest, IdleOfficersAndUnseenPersonsAreNeverOfferedAndTiesKeepTheE
     EXPECT_EQ(city->GetPreFireTarget(), first);
     officer->ChangeState(static_cast<int>(AISTATE::WALK));
     EXPECT_EQ(city->GetPreFireTarget(), officer);
+}
+
+// A tap goes through the HUD's full-screen tap area to the camera's ray: it picks the person under the finger
+// by the player's state.
+class TapTest : public TargetingTest {
+  protected:
+    eng::Input* input = nullptr;
+    eng::View* view = nullptr;
+    AIController* target = nullptr;
+
+    void SetUp() override {
+        TargetingTest::SetUp();
+        input = engine->addModule(std::make_unique<eng::Input>());
+        engine->addModule(std::make_unique<eng::Ui>(*engine));
+        eng::Node* hud = world().create("HUD");
+        hud->add<eng::UiRoot>();
+        eng::Node* area = world().create("TapArea", hud);
+        area->add<eng::UiBox>()->setSize(eng::vec2(2000.f, 2000.f));
+        // The mode binds the tap area when it is created: this one is made after the area.
+        eng::Node* cityNode = world().create("TapCity", nullptr, false);
+        city = cityNode->add<CitySenceController>();
+        city->playerCtl = player;
+        city->clickAreaListener = eng::TapListener::of(area);
+        city->hitLayer = eng::LayerMask::of({"AI", "BUILDING", "Items", "Floor", "Car"});
+        cityNode->setOwnActive(true);
+
+        eng::Node* cam = world().create("Camera");
+        cam->setPos(eng::vec3(0.f, 1.f, -10.f));
+        view = cam->add<eng::View>();
+        view->main = true;
+        target = person(eng::vec3(0.f, 0.f, 0.f));
+        target->node()->setLayer("AI");
+        auto* body = target->node()->add<eng::CapsuleShape>();
+        body->setRadius(0.4f);
+        body->setHeight(1.8f);
+        body->setCentre(eng::vec3(0.f, 0.9f, 0.f));
+        physics->sync();
+    }
+    // Presses and releases one finger at the pixel where p is seen, long enough after the last tap not to
+    // make a double tap.
+    void tapAt(eng::vec3 p) {
+        for (int i = 0; i < 20; ++i) engine->runFrame(1.0 / 60);
+        const eng::vec3 px = view->worldToPixel(p);
+        input->push(eng::InputEvent{eng::InputEvent::Kind::TouchDown, 0, {px.x, px.y}});
+        engine->runFrame(1.0 / 60);
+        input->push(eng::InputEvent{eng::InputEvent::Kind::TouchUp, 0, {px.x, px.y}});
+        engine->runFrame(1.0 / 60);
+        engine->runFrame(1.0 / 60);
+    }
+};
+
+TEST_F(TapTest, ATapPicksThePersonUnderTheFingerByPlayerState) {
+    struct Case {
+        PLAYERSTATE state;
+        bool targeted, aimingAfter;
+    };
+    for (const Case& c : std::vector<Case>{{PLAYERSTATE::NORMAL, true, false},
+                                           {PLAYERSTATE::FIGHT, true, false},
+                                           {PLAYERSTATE::HANDGUN, true, true},
+                                           {PLAYERSTATE::MACHINEGUN, true, true},
+                                           {PLAYERSTATE::CAR, false, false},
+                                           {PLAYERSTATE::RAGDOLL, false, false},
+                                           {PLAYERSTATE::DIE, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        player->curState = c.state;
+        player->fireTarget = nullptr;
+        anim->needToAimFlag = false;
+        tapAt(eng::vec3(0.f, 1.f, 0.f));
+        EXPECT_EQ(player->fireTarget.get(), c.targeted ? target : nullptr);
+        EXPECT_EQ(anim->needToAimFlag, c.aimingAfter);
+    }
+    // A tap beside the person hits nothing.
+    player->curState = PLAYERSTATE::NORMAL;
+    player->fireTarget = nullptr;
+    tapAt(eng::vec3(4.f, 1.f, 0.f));
+    EXPECT_FALSE(player->fireTarget);
+}
+
+TEST_F(TapTest, ADeadPersonOrAnObjectInFrontIsNoTarget) {
+    player->curState = PLAYERSTATE::NORMAL;
+    target->dieFlag = true;
+    tapAt(eng::vec3(0.f, 1.f, 0.f));
+    EXPECT_FALSE(player->fireTarget);
+    target->dieFlag = false;
+    tapAt(eng::vec3(0.f, 1.f, 0.f));
+    ASSERT_EQ(player->fireTarget.get(), target);
+
+    player->fireTarget = nullptr;
+    wall(eng::vec3(0.f, 1.f, -3.f));
+    physics->sync();
+    tapAt(eng::vec3(0.f, 1.f, 0.f));
+    EXPECT_FALSE(player->fireTarget) << "the wall takes the ray";
 }
 
 TEST_F(TargetingTest, DoubleTapByPlayerState) {
