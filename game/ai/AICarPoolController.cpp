@@ -16,10 +16,12 @@
 #include "game/ai/PoliceCar.h"
 #include "game/city/AttackAILabelPool.h"
 #include "game/city/CitySenceController.h"
+#include "game/city/GameController.h"
 #include "game/city/RoadPointNew.h"
 #include "game/city/TempObjControllor.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/gameui/GameUIController.h"
+#include "game/missions/RobCarModeController.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/VechicleController.h"
@@ -136,12 +138,45 @@ void AICarPoolController::GetCar(eng::vec3 pos, RoadPointNew* currentpo, RoadPoi
         GetRightCar(pos, currentpo, prevpo, lane, kind);
         return;
     }
-    // placeholder: the car-robbery mission's target-kind rule comes with that mission; the plain rotation
-    // runs meanwhile.
-    const int n = static_cast<int>(aiCarPreferb.size()) - 1;
-    randomNum = n > 0 ? (randomNum + 1) % n : 0;
-    kind = randomNum;
+    // The car-robbery mission keeps a few cars of its target kind in the traffic, with two of other kinds
+    // between two of them.
+    GameController* gc = GameController::instance.get();
+    auto* robbery = gc && gc->curGameMode == GAMEMODE::ROBCAR
+                        ? dynamic_cast<RobCarModeController*>(gc->robbingCarMode.get())
+                        : nullptr;
+    int target = -1;
+    if (robbery && robbery->targetCarType >= 0 && robbery->targetCarType <= 4) {
+        target = robbery->targetCarType;
+        const size_t t = static_cast<size_t>(target);
+        const int task = GameUIController::instance ? GameUIController::instance->taskIndex : 0;
+        const auto& caps = robbery->targetCarMaxNum;
+        // A task without a cap keeps no target car in the traffic (logged once).
+        int cap = 0;
+        if (task >= 0 && static_cast<size_t>(task) < caps.size())
+            cap = caps[static_cast<size_t>(task)];
+        else
+            eng::Log::once("AICarPoolController.targetCarMaxNum",
+                           "AICarPoolController: RobCarModeController.targetCarMaxNum has no entry " +
+                               std::to_string(task));
+        if (enableAICarNumCount[t] < cap && difNum >= 2) {
+            kind = randomNum = target;
+            preTargetCarNum = enableAICarNumCount[t];
+        } else {
+            int k = (preCarTypeIndex + 1) % 5;
+            if (k == target) k = (preCarTypeIndex + 2) % 5;
+            kind = randomNum = preCarTypeIndex = k;
+            ++difNum;
+        }
+    } else {
+        const int n = static_cast<int>(aiCarPreferb.size()) - 1;
+        randomNum = n > 0 ? (randomNum + 1) % n : 0;
+        kind = randomNum;
+    }
     if (kind >= 0 && kind <= 4) GetRightCar(pos, currentpo, prevpo, lane, kind);
+    // A target pick whose placement was refused is tried again at the next call.
+    if (target >= 0 && randomNum == target &&
+        enableAICarNumCount[static_cast<size_t>(target)] != preTargetCarNum)
+        difNum = 0;
 }
 
 void AICarPoolController::GetRightCar(eng::vec3 pos, RoadPointNew* currentpo, RoadPointNew* prevpo, int lane,

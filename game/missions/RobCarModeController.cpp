@@ -1,8 +1,15 @@
 #include "game/missions/RobCarModeController.h"
 
+#include "engine/core/Fields.h"
+
 namespace city {
 
 ENG_REGISTER(RobCarModeController)
+
+void RobCarModeController::reflect(eng::Reflect<RobCarModeController>& r) {
+    r.field("targetCarMaxNum", &RobCarModeController::targetCarMaxNum)
+        .field("targetCarType", &RobCarModeController::targetCarType);
+}
 
 void RobCarModeController::MyUpdate() {
     // placeholder: the mission's timer, targets and the city update it runs inside its own.

@@ -6,6 +6,7 @@
 #include "game/city/InsideNPCPool.h"
 #include "game/city/RagDollPool.h"
 #include "game/city/tests/CityFixture.h"
+#include "game/missions/RobCarModeController.h"
 #include "game/player/GunCtl.h"
 
 namespace city::test {
@@ -204,6 +205,73 @@ TEST_F(PoolsTest, BothPoolsReadTheFreeRoamDistancesWhateverTheFileOrder) {
     EXPECT_FLOAT_EQ(NPCPoolController::instance->NPCRecycleDIstance, 6400.f);
     EXPECT_FLOAT_EQ(AICarPoolController::instance->carRecycleSqrDis, 25600.f);
     EXPECT_FLOAT_EQ(AICarPoolController::instance->policeRecycleSqrDis, 25600.f);
+}
+
+// While the car-robbery mission runs, the traffic holds at most the task's cap of the target kind and places
+// two cars of other kinds between two target cars; a refused target pick is tried again at the next call.
+class RobberyTrafficTest : public CityTest {
+  protected:
+    AICarPoolController* cars = nullptr;
+    RobCarModeController* robbery = nullptr;
+    void SetUp() override {
+        CityTest::SetUp();
+        makePlayer();
+        make<CitySenceController>("City");
+        makeStraightRoad(-400.f, 0.f, 20.f, 41);
+        cars = make<AICarPoolController>("CarPool");
+        cars->genPos = world().create("GenPos");
+        for (int k = 0; k < 8; ++k)
+            cars->aiCarPreferb.push_back(tmplOf("Car", R"({"id":2,"type":"AIsystem_script"})"));
+        auto* gc = make<GameController>("GameController");
+        robbery = gc->node()->add<RobCarModeController>();
+        robbery->targetCarType = 3;
+        robbery->targetCarMaxNum = {2, 2, 3, 3};
+        gc->robbingCarMode = robbery;
+        gc->curGameMode = GAMEMODE::ROBCAR;
+        make<GameUIController>("HUD")->taskIndex = 0;
+    }
+    // One placement at road point i (each far enough from the others); the kind picked.
+    int spawnAt(int i) {
+        RoadPointNew* prev = &road->roadPointList[static_cast<size_t>(i)];
+        RoadPointNew* cur = &road->roadPointList[static_cast<size_t>(i + 1)];
+        cars->GetCar(prev->position + eng::vec3(10.f, 0.f, 0.f), cur, prev, 0);
+        return cars->randomNum;
+    }
+};
+
+TEST_F(RobberyTrafficTest, TwoOtherKindsBetweenTargetCarsAndNeverMoreThanTheCap) {
+    std::vector<int> kinds;
+    for (int i = 0; i < 10; ++i) {
+        kinds.push_back(spawnAt(2 * i));
+        EXPECT_LE(cars->enableAICarNumCount[3], 2);
+    }
+    // Past the cap of 2 the target kind is skipped in the rotation.
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 4, 0, 3, 1, 2, 4, 0}));
+    EXPECT_EQ(cars->enableAICarNumCount[3], 2);
+    EXPECT_EQ(cars->enableList.size(), 10u);
+}
+
+TEST_F(RobberyTrafficTest, ARefusedTargetPickIsRepeatedAndATaskWithoutACapPlacesNoTarget) {
+    spawnAt(0);
+    spawnAt(2);
+    // The next pick is the target; its spot is taken, so the car is refused and the target comes again.
+    const size_t before = cars->enableList.size();
+    EXPECT_EQ(spawnAt(2), 3);
+    EXPECT_EQ(cars->enableList.size(), before);
+    EXPECT_EQ(spawnAt(4), 3);
+    EXPECT_EQ(cars->enableAICarNumCount[3], 1);
+
+    GameUIController::instance->taskIndex = 7;
+    for (int i = 3; i < 12; ++i) EXPECT_NE(spawnAt(2 * i), 3);
+    EXPECT_EQ(cars->enableAICarNumCount[3], 1);
+    EXPECT_TRUE(eng::Log::contains("targetCarMaxNum has no entry 7"));
+}
+
+TEST_F(RobberyTrafficTest, OutsideTheMissionThePlainRotationRuns) {
+    GameController::instance->curGameMode = GAMEMODE::NORMAL;
+    std::vector<int> kinds;
+    for (int i = 0; i < 8; ++i) kinds.push_back(spawnAt(2 * i));
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 3, 4, 5, 6, 0, 1}));
 }
 
 }  // namespace
