@@ -144,7 +144,7 @@ TEST_F(TapTest, ATapPicksThePersonUnderTheFingerByPlayerState) {
                                            {PLAYERSTATE::RAGDOLL, false, false},
                                            {PLAYERSTATE::DIE, false, false}}) {
         SCOPED_TRACE(static_cast<int>(c.state));
-        player->curState = c.state;
+        player->curState = anim->curState = c.state;  // the animation follows the player's state
         player->fireTarget = nullptr;
         anim->needToAimFlag = false;
         tapAt(eng::vec3(0.f, 1.f, 0.f));
