@@ -117,6 +117,7 @@ class TapTest : public TargetingTest {
         body->setHeight(1.8f);
         body->setCentre(eng::vec3(0.f, 0.9f, 0.f));
         physics->sync();
+        engine->runFrame(1.0 / 60);  // every start step has run
     }
     // Presses and releases one finger at the pixel where p is seen, long enough after the last tap not to
     // make a double tap.
