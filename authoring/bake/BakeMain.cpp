@@ -6,6 +6,7 @@
 #include "authoring/bake/AssetBake.h"
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadBake.h"
+#include "authoring/bake/UiLayoutImporter.h"
 #include "engine/core/Log.h"
 
 namespace city::bake {
@@ -14,6 +15,12 @@ const std::vector<BakeRecipe>& recipes() {
     static const std::vector<BakeRecipe> list = {
         {"assets", "the interface atlas (picture and sprite table) under ui/",
          [](const std::string&, const std::string& out) { return AssetBake::Main(out); }},
+        {"ui",
+         "the interface layouts of ui/*.ui.json as templates, and every sprite name of the scene and "
+         "template sources checked against the atlas",
+         [](const std::string& assets, const std::string& out) {
+             return UiLayoutImporter::Main(assets, out);
+         }},
         {"roads", "the road network of the first city, its route tables and the roads of the Trivanes scene",
          [](const std::string& assets, const std::string& out) {
              return RoadBake::Main(assets + "/city/first.sketch", out, assets + "/scenes/Trivanes.json");

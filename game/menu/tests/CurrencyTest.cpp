@@ -57,10 +57,11 @@ class CurrencyTest : public MenuTest {
         desktop.reset();
         MenuTest::TearDown();
     }
-    void useDesktop(bool sandbox) {
+    void useDesktop(bool sandbox, bool postTwice = false) {
         DesktopHost::Options o;
         o.store = eng::makeMemoryKv();
         o.sandboxPurchases = sandbox;
+        o.redeliverPurchases = postTwice;
         o.wallClock = [this] { return wallClock; };
         desktop = std::make_unique<DesktopHost>(*engine, std::move(o));
         eng::HostBridge::install(desktop.get());
@@ -128,6 +129,20 @@ TEST_F(CurrencyTest, SandboxPurchasesAreCreditedByTheCallback) {
     tap(goldPage(), 5);
     frame();
     EXPECT_EQ(GlobalInf::gold, gold + 1400);
+}
+
+TEST_F(CurrencyTest, ASuccessCallbackPostedTwiceCreditsOnce) {
+    useDesktop(true, true);
+    buildMenu();
+    frame();
+    const int cash = GlobalInf::cash;
+    topLine->OnClickCashBtn(nullptr);
+    frame();
+    tap(cashPage(), 0);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(GlobalInf::cash, cash + 5000);
+    EXPECT_EQ(GlobalInf::totalCashEarned, 5000);
+    EXPECT_EQ(topLine->cashLabel->text(), std::to_string(cash + 5000));
 }
 
 TEST_F(CurrencyTest, PageSwapsAndClose) {
