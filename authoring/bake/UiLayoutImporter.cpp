@@ -8,6 +8,7 @@
 
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Log.h"
+#include "engine/edit/EditHost.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/StockAtlas.h"
 
@@ -549,9 +550,17 @@ int UiLayoutImporter::Main(const std::string& assetsDir, const std::string& outD
     }
     for (const auto& [path, doc] : outputs) {
         const fs::path file = fs::path(outDir) / "templates" / (path + ".json");
+        // Written as the edit host saves it (every field in its file form), so baked templates load and save
+        // back to the same bytes; loading it is also the last check of its field values.
+        eng::EditHost host;
+        const int before = eng::Log::errorCount();
+        if (!host.loadText(eng::dumpJson(doc), file.string()) || eng::Log::errorCount() > before) {
+            eng::Log::error(made[path] + ": the template it makes does not load (see above)");
+            return 1;
+        }
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        if (!eng::writeTextFile(file.string(), eng::dumpJson(doc))) {
+        if (!eng::writeTextFile(file.string(), host.text())) {
             eng::Log::error(file.string() + ": cannot be written");
             return 1;
         }
