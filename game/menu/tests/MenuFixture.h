@@ -30,8 +30,10 @@
 #include "game/menu/MenuPages.h"
 #include "game/menu/MenuSenceBackBtnCtl.h"
 #include "game/menu/MenuSenceController.h"
+#include "game/menu/PackPageController.h"
 #include "game/menu/StartMenuController.h"
 #include "game/menu/StoreMenuController.h"
+#include "game/menu/SupplyPageController.h"
 #include "game/menu/TopLineController.h"
 #include "game/menu/WeaponPageController.h"
 
@@ -130,14 +132,14 @@ class MenuTest : public FoundationTest {
             shop->bottomLineUIBtn.push_back(b->node()->add<eng::CheckToggle>());
         eng::Node* pages = make("shopPageRoot", st);
         shop->shopPageRoot = pages;
-        shop->packPageController = page<WeaponPageController>("PackPage", MENUUISTATE::PACKSPAGE, pages);
+        shop->packPageController = page<PackPageController>("PackPage", MENUUISTATE::PACKSPAGE, pages);
         hand = page<HandGunPageController>("HandGunPage", MENUUISTATE::HANDGUNPAGE, pages);
         shop->handGunPageController = hand;
         shop->machineGunPageController =
             page<MachineGunPageController>("MachineGunPage", MENUUISTATE::MACHINEGUNPAGE, pages);
         car = page<CarPageControllor>("CarPage", MENUUISTATE::VECHICLESPAGE, pages);
         shop->carPageController = car;
-        shop->supplyPageController = page<WeaponPageController>("SupplyPage", MENUUISTATE::ITEMSPAGE, pages);
+        shop->supplyPageController = page<SupplyPageController>("SupplyPage", MENUUISTATE::ITEMSPAGE, pages);
         st->setOwnActive(false);
 
         eng::Node* tl = make("TopLine", scene);
