@@ -23,10 +23,9 @@ void FightReadyState::MyEnter() {
 }
 
 bool FightReadyState::PunchHalfway() const {
-    eng::ClipState* r = Clip(rightPunchClip);
-    eng::ClipState* l = Clip(leftPunchClip);
-    if (!r && !l) return fightFlag_;
-    return (r && r->normTime() > 0.5f) || (l && l->normTime() > 0.5f);
+    // Only the punch just thrown counts: the one before may still be fading out past its middle.
+    eng::ClipState* c = Clip(leftFightFlag_ ? rightPunchClip : leftPunchClip);
+    return !c || c->normTime() > 0.5f;
 }
 
 void FightReadyState::MyUpdate() {
@@ -56,9 +55,11 @@ void FightReadyState::MyUpdate() {
             CrossFade(rightPunchClip);
             fightFlag_ = true;
         }
-        if (PunchHalfway()) {
+        // Back to the guard once per punch: a fade asked again every frame would never let the punch clip
+        // reach weight 0 and stop, and its time past the middle would resolve the next punch at its start.
+        if (fightFlag_ && PunchHalfway()) {
             CrossFade(ReadyClip());
-            if (fightFlag_) {
+            {
                 fightFlag_ = false;
                 const int r = eng::rnd().rangeInt(0, 10);
                 if (hitRate > static_cast<float>(r)) p->OnPunched(ai->punchedDamageVal, ai);

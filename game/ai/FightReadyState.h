@@ -37,7 +37,7 @@ class FightReadyState : public STATEInstance {
     }
 
   private:
-    /// A thrown punch's clip has passed its middle (a punch without a clip resolves at once).
+    /// The thrown punch's clip has passed its middle (a punch without clips resolves at once).
     bool PunchHalfway() const;
     bool leftFightFlag_ = false;
     bool fightFlag_ = false;

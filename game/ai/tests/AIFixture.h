@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Clip.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/anim/ClipState.h"
+#include "engine/physics/BoxShape.h"
 #include "game/ai/AIController.h"
 #include "game/ai/AIMovementMotor.h"
 #include "game/city/AttackAILabelPool.h"
@@ -24,6 +26,7 @@ class AITest : public PlayerTest {
   protected:
     void SetUp() override {
         PlayerTest::SetUp();
+        if (!engine->get<eng::Animation>()) engine->addModule(std::make_unique<eng::Animation>());
         clearAiStatics();
         player = makePlayer();
         aim = world().create("FiredTarget", player->node());
@@ -71,8 +74,9 @@ class AITest : public PlayerTest {
              {"idle", "walk", "run", "afraid", "punchL", "punchR", "fight", "fightPunchL", "fightPunchR",
               "boxWalk", "boxRun", "hgAim", "hgShot", "hgReload", "mgAim", "mgShot", "mgReload", "runaway"})
             clips->addClip(clip(c, 1.f, eng::ClipWrap::Loop));
-        for (const char* c : {"punched0", "punched1", "punched2", "shotted0", "shotted1", "die0", "die1",
-                              "dodgeLeft0", "dodgeLeft1", "dodgeRight0", "dodgeRight1"})
+        for (const char* c :
+             {"punched0", "punched1", "punched2", "shotted0", "shotted1", "die0", "die1", "dodgeLeft0",
+              "dodgeLeft1", "dodgeRight0", "dodgeRight1", "fightPunchL", "fightPunchR"})
             clips->addClip(clip(c, 0.5f));
         ai->anima = clips;
         ai->waist = world().create("Waist", model);
@@ -115,7 +119,7 @@ class AITest : public PlayerTest {
         return npc(pos, fwd, [](AIController&) {});
     }
     /// The NPC pool with the free-roam recycle radius (80 units).
-    NPCPoolController* makePool() {
+    NPCPoolController* makeNpcPool() {
         auto* p = make<NPCPoolController>("NPCPool");
         p->NPCRecycleDIstance = 6400.f;
         return p;
@@ -123,7 +127,8 @@ class AITest : public PlayerTest {
     /// Gun pools whose guns are copies of a small NPC gun template.
     GunPoolList* makeGunPools() {
         auto gunT = tmpl(R"({"format":1,"kind":"template","name":"NpcGun","nodes":[{"id":1,"name":"NpcGun",
-            "comps":[{"id":2,"type":"GunCtl","f":{"muzzlePos":{"ref":3},"muzzleFlash":{"ref":4}}}],
+            "comps":[{"id":2,"type":"GunCtl","f":{"muzzlePos":{"ref":3},"muzzleFlash":{"ref":4},
+              "gunInfo":{"bulletNum":10,"reloadTime":1},"gunShotLayer":["Player","AI","PlayerCar","BUILDING"]}}],
             "children":[{"id":3,"name":"Muzzle"},{"id":4,"name":"Flash","active":false}]}]})");
         auto* list = make<GunPoolList>("GunPools");
         for (auto* ref : {&list->handGunPool, &list->machineGunPool}) {
@@ -136,6 +141,15 @@ class AITest : public PlayerTest {
     /// Puts the person in the pool's list of persons out.
     void putOut(NPCPoolController* pool, AIController* ai) { pool->enableAIList.push_back(ai); }
     eng::ClipState* clipState(AIController* ai, const std::string& name) { return ai->anima->state(name); }
+    /// A player the NPC guns can hit: a box on "Player" and a tracer pool.
+    void shootablePlayer() {
+        player->node()->setLayer(std::string_view("Player"));
+        eng::Node* body = world().create("Body", player->node());
+        body->setLayer(std::string_view("Player"));
+        body->setLocalPos(eng::vec3(0.f, 0.9f, 0.f));
+        body->add<eng::BoxShape>()->setSize(eng::vec3(0.6f, 1.8f, 0.6f));
+        makePool(8);
+    }
     /// Frames until the person has run n state checks from now (checks run every second frame).
     void checks(int n) { advance(0.04f * static_cast<float>(n)); }
     AISTATE state(const AIController* ai) const { return ai->curState->stateName; }

@@ -121,7 +121,7 @@ TEST_F(BrainTest, ADeadPlayerSendsGunmenAndBoxersBack) {
 
 TEST_F(BrainTest, AChaseGivenUpReturnsToTheSidewalkOrToThePool) {
     makeStraightRoad(0.f, 0.f, 20.f, 5);
-    NPCPoolController* pool = makePool();
+    NPCPoolController* pool = makeNpcPool();
     auto* anim = player->node()->add<PlayerAnimationCtl>();
     player->animaCtl = anim;
 
@@ -156,7 +156,7 @@ TEST_F(BrainTest, AChaseGivenUpReturnsToTheSidewalkOrToThePool) {
 }
 
 TEST_F(BrainTest, DistanceRecyclingSparesTheTargetAndTheHostilesOfTheArenaMissions) {
-    NPCPoolController* pool = makePool();
+    NPCPoolController* pool = makeNpcPool();
     auto* gc = make<GameController>("GameController");
     struct Case {
         const char* what;
@@ -187,7 +187,7 @@ TEST_F(BrainTest, DistanceRecyclingSparesTheTargetAndTheHostilesOfTheArenaMissio
 }
 
 TEST_F(BrainTest, ThePreFireTargetIsForgottenWhenRecycledByDistanceButNotByTheMissionCleanUp) {
-    NPCPoolController* pool = makePool();
+    NPCPoolController* pool = makeNpcPool();
     AIController* far = npc(eng::vec3(90.f, 0.f, 0.f));
     putOut(pool, far);
     player->preFireTarget = far;
@@ -203,7 +203,7 @@ TEST_F(BrainTest, ThePreFireTargetIsForgottenWhenRecycledByDistanceButNotByTheMi
 }
 
 TEST_F(BrainTest, TheDeadGoBackToThePoolAfterThreeSecondsWithTheirGunsReturned) {
-    NPCPoolController* pool = makePool();
+    NPCPoolController* pool = makeNpcPool();
     GunPoolList* guns = makeGunPools();
     AIController* ai = gunman(eng::vec3(0.f, 0.f, 12.f), eng::vec3(0.f, 0.f, -1.f));
     putOut(pool, ai);
@@ -262,7 +262,7 @@ TEST_F(BrainTest, ARespawnFacesItsPointOrKeepsItsFacingOnThePointItself) {
 }
 
 TEST_F(BrainTest, AWalkTimerFindsItsPersonDeadOrInANewLifeAndDoesNothing) {
-    NPCPoolController* pool = makePool();
+    NPCPoolController* pool = makeNpcPool();
     player->curState = PLAYERSTATE::DIE;
     AIController* ai = npc(eng::vec3(0.f, 0.f, 5.f));
     putOut(pool, ai);
