@@ -126,11 +126,12 @@ void AIController::OnShotted(PlayerController* tar, float damageVal) {
         default:
             break;
     }
-    if (HealthController* h = healthCtl.get()) h->Damaged(damageVal);
+    // The weapon is noted before the damage, so the killing hit counts toward the kill by weapon.
     if (tar) {
         if (tar->curState == PLAYERSTATE::MACHINEGUN) onlyMachineGunFlag = true;
         if (tar->curState == PLAYERSTATE::HANDGUN) onlyHandGunFlag = true;
     }
+    if (HealthController* h = healthCtl.get()) h->Damaged(damageVal);
 }
 
 void AIController::OnPunched(PlayerController* tar, float damageVal) {
@@ -140,9 +141,9 @@ void AIController::OnPunched(PlayerController* tar, float damageVal) {
     if (CitySenceController* c = CitySenceController::instance.get()) c->AlarmNPC();
     punchedState.target = tar ? tar->node() : nullptr;
     ChangeState(AISTATE::PUNCHED);
+    onlyPunchFlag = true;  // before the damage, as for bullets
     if (HealthController* h = healthCtl.get()) h->Damaged(damageVal);
     chasingStartPos = node()->pos();
-    onlyPunchFlag = true;
     Play(AudioType::PUNCH_PERSON);
     Play(Woman(type) ? AudioType::WOMENPUNCHED : AudioType::MANPUNCHED);
 }
