@@ -1,8 +1,14 @@
 #include "game/missions/CarKillingModeControllor.h"
 
+#include "engine/core/Fields.h"
+
 namespace city {
 
 ENG_REGISTER(CarKillingModeControllor)
+
+void CarKillingModeControllor::reflect(eng::Reflect<CarKillingModeControllor>& r) {
+    r.field("carKillingMissionTime", &CarKillingModeControllor::carKillingMissionTime);
+}
 
 void CarKillingModeControllor::MyUpdate() {
     // placeholder: the mission's timer, targets and the city update it runs inside its own.

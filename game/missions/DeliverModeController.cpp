@@ -1,8 +1,14 @@
 #include "game/missions/DeliverModeController.h"
 
+#include "engine/core/Fields.h"
+
 namespace city {
 
 ENG_REGISTER(DeliverModeController)
+
+void DeliverModeController::reflect(eng::Reflect<DeliverModeController>& r) {
+    r.field("setTime", &DeliverModeController::setTime);
+}
 
 void DeliverModeController::MyUpdate() {
     // placeholder: the mission's timer, targets and the city update it runs inside its own.

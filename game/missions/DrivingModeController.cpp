@@ -1,8 +1,14 @@
 #include "game/missions/DrivingModeController.h"
 
+#include "engine/core/Fields.h"
+
 namespace city {
 
 ENG_REGISTER(DrivingModeController)
+
+void DrivingModeController::reflect(eng::Reflect<DrivingModeController>& r) {
+    r.field("startSetTime", &DrivingModeController::startSetTime);
+}
 
 void DrivingModeController::MyUpdate() {
     // placeholder: the mission's timer, targets and the city update it runs inside its own.

@@ -1,8 +1,14 @@
 #include "game/missions/FightingModeController.h"
 
+#include "engine/core/Fields.h"
+
 namespace city {
 
 ENG_REGISTER(FightingModeController)
+
+void FightingModeController::reflect(eng::Reflect<FightingModeController>& r) {
+    r.field("levelTime", &FightingModeController::levelTime);
+}
 
 void FightingModeController::MyUpdate() {
     // placeholder: the mission's timer, targets and the city update it runs inside its own.

@@ -1,8 +1,14 @@
 #include "game/missions/GunKillingModeControllor.h"
 
+#include "engine/core/Fields.h"
+
 namespace city {
 
 ENG_REGISTER(GunKillingModeControllor)
+
+void GunKillingModeControllor::reflect(eng::Reflect<GunKillingModeControllor>& r) {
+    r.field("gunKillingMissionTime", &GunKillingModeControllor::gunKillingMissionTime);
+}
 
 void GunKillingModeControllor::MyUpdate() {
     // placeholder: the mission's timer, targets and the city update it runs inside its own.

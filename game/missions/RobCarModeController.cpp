@@ -8,7 +8,8 @@ ENG_REGISTER(RobCarModeController)
 
 void RobCarModeController::reflect(eng::Reflect<RobCarModeController>& r) {
     r.field("targetCarMaxNum", &RobCarModeController::targetCarMaxNum)
-        .field("targetCarType", &RobCarModeController::targetCarType);
+        .field("targetCarType", &RobCarModeController::targetCarType)
+        .field("setTime", &RobCarModeController::setTime);
 }
 
 void RobCarModeController::MyUpdate() {

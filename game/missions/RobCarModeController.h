@@ -10,6 +10,7 @@ namespace city {
 class RobCarModeController : public GameModeController {
     ENG_COMP(RobCarModeController, GameModeController)
   public:
+    std::vector<float> setTime;  ///< seconds per mission, by mission index (tuning table)
     RobCarModeController() { mode = GAMEMODE::ROBCAR; }
     bool restartFlag = false;
     std::vector<int>
@@ -17,7 +18,6 @@ class RobCarModeController : public GameModeController {
     int targetCarType = 0;  ///< the CARTYPE to steal, 0 to 4
 
     static void reflect(eng::Reflect<RobCarModeController>& r);
-
     void MyUpdate() override;
     void Reset(int index) override;
     void Exit() override;

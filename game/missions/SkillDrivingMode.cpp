@@ -1,8 +1,14 @@
 #include "game/missions/SkillDrivingMode.h"
 
+#include "engine/core/Fields.h"
+
 namespace city {
 
 ENG_REGISTER(SkillDrivingMode)
+
+void SkillDrivingMode::reflect(eng::Reflect<SkillDrivingMode>& r) {
+    r.field("skillDrivingMissionTime", &SkillDrivingMode::skillDrivingMissionTime);
+}
 
 void SkillDrivingMode::MyUpdate() {
     // placeholder: the mission's timer, targets and the city update it runs inside its own.

@@ -7,7 +7,9 @@ namespace city {
 ENG_REGISTER(SurvivalModeInfo)
 
 void SurvivalModeInfo::reflect(eng::Reflect<SurvivalModeInfo>& r) {
-    r.field("playerDefaultPos", &SurvivalModeInfo::playerDefaultPos);
+    r.field("playerDefaultPos", &SurvivalModeInfo::playerDefaultPos)
+        .field("levelNum", &SurvivalModeInfo::levelNum)
+        .field("npcGroupList", &SurvivalModeInfo::npcGroupList);
 }
 
 }  // namespace city
