@@ -17,6 +17,7 @@ void AIsystem_script::reflect(eng::Reflect<AIsystem_script>& r) {
         .field("insideNPC", &AIsystem_script::insideNPC)
         .field("carInsideObj", &AIsystem_script::carInsideObj)
         .field("insiceNPCSeatPos", &AIsystem_script::insiceNPCSeatPos)
+        .field("robCarNpcAnima", &AIsystem_script::robCarNpcAnima)
         .field("topCollider", &AIsystem_script::topCollider)
         .field("leftSideRayPos", &AIsystem_script::leftSideRayPos)
         .field("carCtl", &AIsystem_script::carCtl)

@@ -1,6 +1,8 @@
 #pragma once
 // The traffic driver on every drivable vehicle. So far: the fields the pools, the bootstrap and the
 // player read and write; the driving itself comes with the traffic.
+#include <string>
+
 #include "engine/core/Comp.h"
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
@@ -28,6 +30,7 @@ class AIsystem_script : public eng::Comp {
     eng::Ref<eng::Node> insideNPC;
     eng::Ref<eng::Node> carInsideObj;
     eng::Ref<eng::Node> insiceNPCSeatPos;
+    std::string robCarNpcAnima;  ///< the clip the pulled-out driver plays
     eng::Ref<eng::Shape> topCollider;
     eng::Ref<eng::Node> leftSideRayPos;
     eng::Ref<VechicleController> carCtl;

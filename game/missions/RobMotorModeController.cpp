@@ -13,6 +13,10 @@ void RobMotorModeController::Reset(int index) {
     (void)index;
 }
 
+void RobMotorModeController::CheckTitle() {
+    // placeholder: the title of the motorbike-theft mission after a crash (back to the bike).
+}
+
 void RobMotorModeController::Exit() {
     // placeholder: the mission's clean-up and the player's exit point.
     GameModeController::Exit();

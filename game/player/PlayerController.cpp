@@ -11,17 +11,24 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Shape.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Spawn.h"
+#include "game/ai/AICarMotor.h"
+#include "game/ai/AICarPoolController.h"
 #include "game/ai/AIController.h"
+#include "game/ai/AIsystem_script.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/GameController.h"
+#include "game/city/PoliceLevelCtl.h"
 #include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
 #include "game/gameui/MyVexuJoyStick.h"
+#include "game/missions/RobMotorModeController.h"
 #include "game/player/CamChangeRoot.h"
+#include "game/player/CarManage.h"
 #include "game/player/GunCtl.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerAnimationCtl.h"
@@ -55,7 +62,9 @@ void PlayerController::reflect(eng::Reflect<PlayerController>& r) {
         .method("OnPunchDone", &PlayerController::OnPunchDone)
         .method("InvokeShot", &PlayerController::InvokeShot)
         .method("OnBulletAttack", &PlayerController::OnBulletAttack)
-        .method("DelayResetSence", &PlayerController::DelayResetSence);
+        .method("DelayResetSence", &PlayerController::DelayResetSence)
+        .method("InvokeGetOnCar", &PlayerController::InvokeGetOnCar)
+        .method("GetOffCarDone", &PlayerController::GetOffCarDone);
 }
 
 static AudioController* audio() {
@@ -146,6 +155,7 @@ void PlayerController::EnableMachineGun() {
 
 void PlayerController::onFrame() {
     const float dt = time().dt();
+    GetOnCarTimeout(dt);
     if (punchedFlag) {
         countPunchedInterval += dt;
         if (countPunchedInterval > punchedInterval) {
@@ -166,6 +176,7 @@ void PlayerController::onFrame() {
     }
     if (curState == PLAYERSTATE::CAR && getOnCarPos && node()->parent() == getOnCarPos.get())
         node()->setLocalPose(eng::vec3(0.f), eng::quat(1.f, 0.f, 0.f, 0.f));
+    SeatLerp(dt);
 }
 
 void PlayerController::ChangeState(PLAYERSTATE newState) {
@@ -459,27 +470,6 @@ void PlayerController::TeleportTo(eng::vec3 pos) {
     }
 }
 
-void PlayerController::PlayerGetOffCar() {
-    // placeholder: the exit sequence (doors, seat, camera) is the vehicles' work; so far the player is
-    // simply on foot.
-    if (!car) return;
-    car = nullptr;
-    curState = PLAYERSTATE::NORMAL;
-}
-
-void PlayerController::OnGetOnCarMoveDone() {
-    // placeholder: the get-in sequence (door, seat lerp, CAR) is the vehicles' work.
-}
-
-void PlayerController::QuitGetOnCar() {
-    // placeholder: the vehicles' cancel of a get-in; so far only the walk stops.
-    if (PlayerMovementCtl* m = moveCtl.get()) {
-        m->moveToTargetFlag = false;
-        m->moveTarget = nullptr;
-    }
-    temCar = nullptr;
-}
-
 bool PlayerController::IsWall(const eng::Contact& c) const {
     static const int playerWall = eng::layerOf("PlayerWall");
     static const int outSideWall = eng::layerOf("OutSideWall");
@@ -577,6 +567,249 @@ void PlayerController::OnClickFire() {
 
 void PlayerController::DelayGetoffCarDone() {
     onGetOffCarDone.raise();
+}
+
+// --- getting in and out of vehicles ---------------------------------------------------------------
+
+void PlayerController::SetVehicleLayer(VechicleController* v, const char* layer) {
+    if (!v) return;
+    v->node()->setLayer(std::string_view(layer));
+    if (eng::Node* b = v->body.get()) b->setLayer(std::string_view(layer));
+    if (AIsystem_script* ai = v->AICarCtl.get())
+        if (eng::Shape* top = ai->topCollider.get()) top->node()->setLayer(std::string_view(layer));
+}
+
+void PlayerController::KeepYawOnly() {
+    node()->setEuler(eng::vec3(0.f, node()->euler().y, 0.f));
+}
+
+eng::Node* PlayerController::Hips() const {
+    // The rig names the ragdoll's hip bone "Hips".
+    std::vector<eng::Node*> stack{node()};
+    while (!stack.empty()) {
+        eng::Node* n = stack.back();
+        stack.pop_back();
+        if (n != node() && n->name() == "Hips") return n;
+        for (int i = n->childCount() - 1; i >= 0; --i) stack.push_back(n->child(i));
+    }
+    return nullptr;
+}
+
+void PlayerController::CamFollowVehicle(bool vehicle) {
+    // placeholder: CamRotate.OnChangeTarget(vehicle), the pivot's glide to the vehicle's camLookTra or back.
+    (void)vehicle;
+}
+
+void PlayerController::CamToPlayerRightNow() {
+    // placeholder: CamRotate.OnChangeTartgetRightNow(false), the pivot back on the player at once.
+}
+
+void PlayerController::CamFollowRagdoll() {
+    // placeholder: CamRotate.OnChangePlayerRagdollTarget, the pivot following the ragdoll's root bone.
+}
+
+void PlayerController::ShowParkedCarMarker(VechicleController* v, bool show) {
+    // placeholder: MiniMapController.EnablePlayerCarPos / DisablePlayerCarPos, the parked-car marker.
+    (void)v;
+    (void)show;
+}
+
+void PlayerController::PlayExitClip() {
+    // placeholder: PlayerAnimationCtl.GetOffCarAnimaClipPlay, whose exit clip calls GetOffCarDone at 80 % of
+    // its length; until the clip plays, the same call comes by timer at that moment.
+    const bool motor = car && car->motorFlag;
+    after("GetOffCarDone", 0.8 * (motor ? 0.8 : 1.0));
+}
+
+void PlayerController::GetOnCar(eng::Node* pos, VechicleController* cc) {
+    if (PlayerMovementCtl* m = moveCtl.get()) m->MoveToTarget(pos);
+    ChangeState(PLAYERSTATE::NORMAL);
+    getOnCarPos = pos;
+    temCar = cc;
+    if (cc) {
+        if (AIsystem_script* ai = cc->AICarCtl.get()) {
+            ai->isbrake = true;
+            if (AICarMotor* motor = ai->motor.get()) motor->setEnabled(false);
+        }
+        fireTarget = nullptr;
+        preFireTarget = nullptr;
+        if (eng::Body* b = cc->m_rigidbody.get()) {
+            b->setKinematic(false);
+            b->setVelocity(eng::vec3(0.f));
+            b->setAngularVelocityRad(eng::vec3(0.f));
+        }
+    }
+    startGetOnCarTime = 0.f;
+    if (cc && CarManage::instance && CarManage::instance->playerCar.get() == cc)
+        ShowParkedCarMarker(cc, false);
+}
+
+void PlayerController::GetOnCarTimeout(float dt) {
+    if (!changingTheCarFlag) return;
+    startGetOnCarTime += dt;
+    if (startGetOnCarTime >= kGetOnTimeout) DirectGetOnCar();
+}
+
+void PlayerController::DirectGetOnCar() {
+    VechicleController* v = temCar.get();
+    if (!v) return;
+    eng::Shape* collider = node()->find<eng::Shape>();
+    if (!collider || !collider->enabled()) return;
+    if (eng::Node* door = v->getOnPoint.get()) {
+        node()->setPos(door->pos());
+        node()->setEuler(door->euler());
+    }
+    // The walk then arrives at once.
+    collider->setEnabled(false);
+}
+
+void PlayerController::OnGetOnCarMoveDone() {
+    VechicleController* v = temCar.get();
+    if (!v) return;
+    HideWallMarker();
+    occlusionCount = 0;
+    node()->attach(getOnCarPos.get());
+    if (PlayerMovementCtl* m = moveCtl.get()) m->setEnabled(false);
+    SetBodyActive(false);
+    getOnCarLerpPercent = 0.f;
+    getOnCarLerpFlag = true;
+    getOnStartPos = node()->localPos();
+    getOnStartQua = node()->localRot();
+    car = v;
+    temCar = nullptr;
+    SetVehicleLayer(v, "PlayerCar");
+    v->setEnabled(true);
+    if (AIsystem_script* ai = v->AICarCtl.get()) {
+        if (ai->policeFlag)
+            PoliceLevelCtl::RobPoliceCar();
+        else if (ai->moveFlag)
+            PoliceLevelCtl::RobCar();
+    }
+    ChangeState(PLAYERSTATE::CAR);
+    onGetOnCarDone.raise();
+}
+
+void PlayerController::SeatLerp(float dt) {
+    if (!getOnCarLerpFlag) return;
+    getOnCarLerpPercent += dt * kSeatLerpRate;
+    const float p = eng::clamp01(getOnCarLerpPercent);
+    node()->setLocalPose(eng::lerp(getOnStartPos, eng::vec3(0.f), p),
+                         eng::slerp(getOnStartQua, eng::quat(1.f, 0.f, 0.f, 0.f), p));
+    if (getOnCarLerpPercent < 1.f) return;
+    getOnCarLerpFlag = false;
+    CamFollowVehicle(true);
+    VechicleController* v = car.get();
+    AIsystem_script* ai = v ? v->AICarCtl.get() : nullptr;
+    if (ai && ai->moveFlag) {
+        v->OnRobCarOpenDoor();
+        after("InvokeGetOnCar", kRobDoorTime);
+    } else {
+        if (v) v->OnOpenDoor();
+        after("InvokeGetOnCar", kDoorTime);
+    }
+}
+
+void PlayerController::InvokeGetOnCar() {
+    if (eng::Node* shadow = playerShadow.get()) shadow->setActiveTree(false);
+    changingTheCarFlag = false;
+    if (VechicleController* v = car.get()) v->OnEnableCar();
+    if (eng::Node* f = firedTarget.get())
+        if (eng::Node* hips = Hips()) f->setPos(hips->pos());
+}
+
+void PlayerController::GetOffCar() {
+    VechicleController* v = car.get();
+    if (!v) return;
+    AIsystem_script* ai = v->AICarCtl.get();
+    eng::Node* side = ai ? ai->leftSideRayPos.get() : nullptr;
+    if (side)
+        if (eng::PhysicsWorld* world = eng::physics(engine());
+            world && world->castRay(side->pos(), side->fwd(), v->motorFlag ? kMotorExitRay : kCarExitRay)) {
+            // The driver's side is blocked: the button works again at once.
+            changingTheCarFlag = false;
+            return;
+        }
+    if (CarManage::instance && CarManage::instance->playerCar.get() == v) ShowParkedCarMarker(v, true);
+    v->OnDisableCar();
+    v->OnCloseDoor();
+    PlayExitClip();
+    CamFollowVehicle(false);
+}
+
+void PlayerController::GetOffCarDone() {
+    VechicleController* v = car.get();
+    if (!v) return;
+    cancelAfter("GetOffCarDone");
+    node()->attach(nullptr);
+    if (PlayerMovementCtl* m = moveCtl.get()) {
+        m->setEnabled(true);
+        m->playerFaceAngle = node()->euler().y;
+    }
+    SetBodyActive(true);
+    SetVehicleLayer(v, "Car");
+    car = nullptr;
+    ChangeState(PLAYERSTATE::NORMAL);
+    onGetOffCarDone.raise();
+    if (eng::Node* shadow = playerShadow.get()) shadow->setActiveTree(true);
+    if (AudioController* a = AudioController::instance.get()) a->stop(AudioType::ENGINE);
+}
+
+void PlayerController::PlayerGetOffCar() {
+    if (curState != PLAYERSTATE::CAR) return;
+    VechicleController* v = car.get();
+    if (!v) return;
+    CarManage* cm = CarManage::instance.get();
+    const bool own = cm && cm->playerCar.get() == v;
+    v->ResetPoint();
+    v->OnDisableCar();
+    CamToPlayerRightNow();
+    if (own) {
+        GetOffCarDone();
+        KeepYawOnly();
+        eng::vec3 p = node()->pos();
+        node()->setPos(eng::vec3(p.x, 0.f, p.z));
+        cm->ResetPlayerCarPos();
+    } else {
+        node()->attach(nullptr);
+        if (AICarPoolController* pool = AICarPoolController::instance.get())
+            if (AIsystem_script* ai = v->AICarCtl.get()) pool->recylecar(ai);
+        GetOffCarDone();
+        KeepYawOnly();
+        eng::vec3 p = node()->pos();
+        node()->setPos(eng::vec3(p.x, 0.f, p.z));
+    }
+}
+
+void PlayerController::CrashFromMotor() {
+    VechicleController* v = car.get();
+    if (!v) return;
+    if (CarManage::instance && CarManage::instance->playerCar.get() == v) ShowParkedCarMarker(v, true);
+    const eng::vec3 throwVel = v->node()->fwd() * 10.f + eng::vec3(0.f, 5.f, 0.f);
+    eng::Body* own = node()->find<eng::Body>();
+    for (eng::Body* b : node()->findAllBelow<eng::Body>(true))
+        if (b != own) b->setVelocity(throwVel);
+    ChangeState(PLAYERSTATE::RAGDOLL);
+    v->OnDisableCar();
+    CamFollowRagdoll();
+    node()->attach(nullptr);
+    KeepYawOnly();
+    SetVehicleLayer(v, "Car");
+    car = nullptr;
+    onGetOffCarDone.raise();
+    if (eng::Node* shadow = playerShadow.get()) shadow->setActiveTree(true);
+    if (AudioController* a = AudioController::instance.get()) a->stop(AudioType::ENGINE);
+    if (GameController* gc = GameController::instance.get(); gc && gc->curGameMode == GAMEMODE::ROBMOTOR)
+        if (auto* mode = dynamic_cast<RobMotorModeController*>(gc->robMotorMode.get())) mode->CheckTitle();
+}
+
+void PlayerController::QuitGetOnCar() {
+    if (!temCar) return;
+    if (PlayerMovementCtl* m = moveCtl.get()) {
+        m->moveToTargetFlag = false;
+        m->moveTarget = nullptr;
+    }
+    temCar = nullptr;
+    changingTheCarFlag = false;
 }
 
 }  // namespace city

@@ -84,6 +84,33 @@ class PlayerController : public eng::Comp {
     eng::Ref<eng::Node> playerShadow;
     int occlusionCount = 0;
 
+    // Getting in and out of vehicles.
+    static constexpr float kGetOnTimeout = 2.5f;
+    static constexpr float kSeatLerpRate = 5.f;  ///< per second: the seat lerp takes 0.2 s
+    static constexpr float kDoorTime = 1.5f;
+    static constexpr float kRobDoorTime = 2.5f;
+    static constexpr float kCarExitRay = 1.5f;
+    static constexpr float kMotorExitRay = 0.8f;
+    eng::vec3 getOnStartPos{0.f};
+    eng::quat getOnStartQua{1.f, 0.f, 0.f, 0.f};
+    bool getOnCarLerpFlag = false;
+    float getOnCarLerpPercent = 0.f;
+    float startGetOnCarTime = 0.f;
+    /// Walks to pos (a vehicle's get-on point) and gets into cc on arrival.
+    void GetOnCar(eng::Node* pos, VechicleController* cc);
+    /// The walk took too long: the player is put at the get-on point at once.
+    void DirectGetOnCar();
+    /// After the doors: the vehicle is handed to the player.
+    void InvokeGetOnCar();
+    /// Leaves through the driver's side when it is free (the exit clip ends in GetOffCarDone).
+    void GetOffCar();
+    /// On foot again next to the vehicle.
+    void GetOffCarDone();
+    /// Thrown off the motorbike into the ragdoll.
+    void CrashFromMotor();
+    /// The camera glides to the vehicle (true) or to the player (false).
+    void CamFollowVehicle(bool vehicle);
+
     /// Sets the state and tells the animation.
     void ChangeState(PLAYERSTATE newState);
     /// Enters FIGHT from a punch, keeping the target.
@@ -151,6 +178,16 @@ class PlayerController : public eng::Comp {
     bool FireGun(GunCtl* g, bool ownsState, bool adoptPre, bool waitAim);
     void ScheduleHit(GunCtl* g);
     void SetBodyActive(bool on);
+    // Vehicle helpers.
+    void GetOnCarTimeout(float dt);
+    void SeatLerp(float dt);
+    void CamToPlayerRightNow();
+    void CamFollowRagdoll();
+    void ShowParkedCarMarker(VechicleController* v, bool show);
+    void PlayExitClip();
+    static void SetVehicleLayer(VechicleController* v, const char* layer);
+    eng::Node* Hips() const;
+    void KeepYawOnly();
     bool IsWall(const eng::Contact& c) const;
     void HideWallMarker();
     void ResetGun(GunCtl* g);
