@@ -28,6 +28,7 @@
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/missions/RobMotorModeController.h"
 #include "game/player/CamChangeRoot.h"
+#include "game/player/CamRotate.h"
 #include "game/player/CarManage.h"
 #include "game/player/GunCtl.h"
 #include "game/player/HealthController.h"
@@ -595,17 +596,21 @@ eng::Node* PlayerController::Hips() const {
     return nullptr;
 }
 
+CamRotate* PlayerController::Rig() const {
+    eng::Node* pivot = cam.get();
+    return pivot ? pivot->find<CamRotate>() : nullptr;
+}
+
 void PlayerController::CamFollowVehicle(bool vehicle) {
-    // placeholder: CamRotate.OnChangeTarget(vehicle), the pivot's glide to the vehicle's camLookTra or back.
-    (void)vehicle;
+    if (CamRotate* r = Rig()) r->OnChangeTarget(vehicle);
 }
 
 void PlayerController::CamToPlayerRightNow() {
-    // placeholder: CamRotate.OnChangeTartgetRightNow(false), the pivot back on the player at once.
+    if (CamRotate* r = Rig()) r->OnChangeTartgetRightNow(false);
 }
 
 void PlayerController::CamFollowRagdoll() {
-    // placeholder: CamRotate.OnChangePlayerRagdollTarget, the pivot following the ragdoll's root bone.
+    if (CamRotate* r = Rig()) r->OnChangePlayerRagdollTarget();
 }
 
 void PlayerController::ShowParkedCarMarker(VechicleController* v, bool show) {
@@ -615,10 +620,11 @@ void PlayerController::ShowParkedCarMarker(VechicleController* v, bool show) {
 }
 
 void PlayerController::PlayExitClip() {
-    // placeholder: PlayerAnimationCtl.GetOffCarAnimaClipPlay, whose exit clip calls GetOffCarDone at 80 % of
-    // its length; until the clip plays, the same call comes by timer at that moment.
     const bool motor = car && car->motorFlag;
-    after("GetOffCarDone", 0.8 * (motor ? 0.8 : 1.0));
+    if (PlayerAnimationCtl* a = animaCtl.get()) a->GetOffCarAnimaClipPlay();
+    // The exit clip calls GetOffCarDone at 80 % of its length; should no clip play (a figure without its
+    // clips), the player still gets out when the clip would have ended.
+    after("GetOffCarDone", motor ? 0.8 : 1.0);
 }
 
 void PlayerController::GetOnCar(eng::Node* pos, VechicleController* cc) {

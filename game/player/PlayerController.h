@@ -16,6 +16,7 @@ namespace city {
 
 class AIController;
 class CamChangeRoot;
+class CamRotate;
 class GunCtl;
 class HealthController;
 class PlayerAnimationCtl;
@@ -181,6 +182,7 @@ class PlayerController : public eng::Comp {
     // Vehicle helpers.
     void GetOnCarTimeout(float dt);
     void SeatLerp(float dt);
+    CamRotate* Rig() const;
     void CamToPlayerRightNow();
     void CamFollowRagdoll();
     void ShowParkedCarMarker(VechicleController* v, bool show);
