@@ -510,12 +510,14 @@ void GameUIController::OnClickCtl_GetOnCarBtn(eng::Node*) {
 }
 
 void GameUIController::GetOnNearestCar() {
-    // placeholder: PlayerController.GetOnCar with the nearest vehicle's get-on point and the vehicle.
+    PlayerController* p = playerCtl.get();
+    CarManage* cm = CarManage::instance.get();
+    VechicleController* nearest = cm ? cm->nearestCar.get() : nullptr;
+    if (p && nearest) p->GetOnCar(nearest->getOnPoint.get(), nearest);
 }
 
 void GameUIController::GetOffCar() {
-    // placeholder: PlayerController.GetOffCar (the door animation and the seat's exit).
-    if (PlayerController* p = playerCtl.get()) p->PlayerGetOffCar();
+    if (PlayerController* p = playerCtl.get()) p->GetOffCar();
 }
 
 void GameUIController::OnClickBulletVideoBtn(eng::Node*) {
