@@ -31,6 +31,7 @@ const std::vector<FlagSpec>& flagTable() {
         {"--as-phone", nullptr, "report the phone platform", true},
         {"--data-dir", "DIR", "where saves live (default under the XDG data folder)", true},
         {"--seed", "N", "seed of the random source (headless default 1)", true},
+        {"--scene", "NAME", "the loading scene loads NAME instead of choosing (tests, development)", true},
         {"--dpi", "N", "screen dots per inch", true},
         {"--memory", "MB", "system memory size", true},
         {"--help", nullptr, "this list", true},
@@ -72,27 +73,38 @@ std::optional<AppOptions> parseFlags(int argc, const char* const* argv, std::str
             error = "bad value for " + flag + ": " + value;
             return std::nullopt;
         };
-        if (flag == "--headless") o.headless = true;
+        if (flag == "--headless")
+            o.headless = true;
         else if (flag == "--frames") {
             if (!parseInt(value, n) || n < 0 || n > 100000000) return bad();
             o.frames = static_cast<int>(n);
-        } else if (flag == "--screenshot") o.screenshot = value;
-        else if (flag == "--script") o.script = value;
+        } else if (flag == "--screenshot")
+            o.screenshot = value;
+        else if (flag == "--script")
+            o.script = value;
         else if (flag == "--screen") {
             auto x = value.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !parseInt(value.substr(0, x), w) || !parseInt(value.substr(x + 1), h) ||
-                w < 16 || h < 16 || w > 16384 || h > 16384)
+            if (x == std::string::npos || !parseInt(value.substr(0, x), w) ||
+                !parseInt(value.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384)
                 return bad();
             o.screenW = static_cast<int>(w);
             o.screenH = static_cast<int>(h);
             o.screenGiven = true;
-        } else if (flag == "--small-phone") o.smallPhone = true;
-        else if (flag == "--no-host") o.noHost = true;
-        else if (flag == "--sandbox-purchases") o.sandboxPurchases = true;
-        else if (flag == "--as-phone") o.asPhone = true;
-        else if (flag == "--data-dir") o.dataDir = value;
-        else if (flag == "--seed") {
+        } else if (flag == "--small-phone")
+            o.smallPhone = true;
+        else if (flag == "--no-host")
+            o.noHost = true;
+        else if (flag == "--sandbox-purchases")
+            o.sandboxPurchases = true;
+        else if (flag == "--as-phone")
+            o.asPhone = true;
+        else if (flag == "--data-dir")
+            o.dataDir = value;
+        else if (flag == "--scene") {
+            if (value.empty()) return bad();
+            o.scene = value;
+        } else if (flag == "--seed") {
             if (!parseInt(value, n) || n < 0) return bad();
             o.seed = static_cast<unsigned long long>(n);
             o.seedGiven = true;
@@ -101,7 +113,8 @@ std::optional<AppOptions> parseFlags(int argc, const char* const* argv, std::str
         } else if (flag == "--memory") {
             if (!parseInt(value, n) || n <= 0 || n > 1 << 24) return bad();
             o.memoryMB = static_cast<int>(n);
-        } else if (flag == "--help") o.help = true;
+        } else if (flag == "--help")
+            o.help = true;
     }
     if (o.smallPhone) {
         o.screenW = 480;

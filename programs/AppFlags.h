@@ -19,10 +19,11 @@ struct AppOptions {
     bool asPhone = false;
     bool sandboxPurchases = false;
     std::string dataDir;
+    std::string scene;  ///< start scene chosen on the command line; empty: the loading scene chooses
     unsigned long long seed = 1;
     bool seedGiven = false;
-    float dpi = 0.f;    ///< 0: the device's
-    int memoryMB = 0;   ///< 0: the device's
+    float dpi = 0.f;   ///< 0: the device's
+    int memoryMB = 0;  ///< 0: the device's
     bool help = false;
 };
 

@@ -25,6 +25,7 @@
 #include "engine/ui/UiPainter.h"
 #include "game/foundation/AudioController.h"
 #include "game/foundation/FoundationServices.h"
+#include "game/foundation/LoadingController.h"
 #include "programs/AppFlags.h"
 
 namespace city {
@@ -195,6 +196,7 @@ int gameMain(int argc, const char* const* argv) {
     engine->addModule(std::make_unique<eng::Animation>());
     engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(headless)));
     auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+    LoadingController::startScene = o.scene;
     auto foundation = FoundationServices::start(*engine, {dataDir, o.noHost, o.sandboxPurchases});
     if (!foundation) {
         std::fprintf(stderr, "game: cannot open the host's store in %s\n", dataDir.c_str());

@@ -651,7 +651,7 @@ std::vector<GenClip> uiClips() {
     slide("CharacterUIExit", 0.3f, "x", 0.f, -80.f, 1.f, 0.f);
     slide("topLineEnter", 0.35f, "y", 60.f, 0.f, 0.f, 1.f);
     slide("topLineExit", 0.3f, "y", 0.f, 60.f, 1.f, 0.f);
-    pop("TaskLabelIn", 0.35f, 0.6f, 1.f, 0.f, 1.f);
+    pop("TaskLabelIn", 0.3f, 0.6f, 1.f, 0.f, 1.f);
     pop("TaskLabelOut", 0.3f, 1.f, 0.6f, 1.f, 0.f);
 
     // The black screen's picture: a screen quad whose colour alpha fades.
@@ -663,7 +663,7 @@ std::vector<GenClip> uiClips() {
         c->addCurve("", "colour.a", Curve::linear(0.f, a0, len, a1));
         add(out, "UI", c);
     };
-    fade("TurnOffScreen", 0.5f, 0.f, 1.f);
+    fade("TurnOffScreen", 0.4f, 0.f, 1.f);
     fade("TurnOnScreen", 0.5f, 1.f, 0.f);
     fade("BlackScreen", 0.1f, 1.f, 1.f);
 

@@ -47,6 +47,10 @@ void LoadingController::onStart() {
             GlobalInf::nextSence = "Trivanes";
             Platform::startTimeLimitedOffer();
         }
+        if (!startScene.empty()) {
+            GlobalInf::nextSence = startScene;
+            startScene.clear();
+        }
     }
     if (GlobalInf::nextSence == "MenuSence") {
         if (loadingLine) loadingLine->node()->setActiveTree(false);

@@ -2,8 +2,10 @@
 // The loading scene's controller: the once-per-process start-up on its first appearance, the choice of the
 // first scene, and the background load of GlobalInf::nextSence behind a bar that moves one percent per frame
 // toward the load's progress.
+#include <string>
 #include "engine/core/Comp.h"
 #include "engine/scene/Scenes.h"
+
 #include "engine/ui/SpriteWidget.h"
 
 namespace city {
@@ -25,6 +27,8 @@ class LoadingController : public eng::Comp {
 
     /// The scene loaded when the wanted one cannot be loaded.
     static constexpr const char* kFallbackScene = "MenuSence";
+    /// The first load goes to this scene instead of the one the launch would choose (empty: choose).
+    static inline std::string startScene;
 
     static void reflect(eng::Reflect<LoadingController>& r);
     void onStart() override;

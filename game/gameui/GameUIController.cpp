@@ -191,7 +191,19 @@ void GameUIController::onCreate() {
     }
 }
 
+void GameUIController::AdoptPlayer() {
+    // A scene that does not wire the player gets the scene's one player, bound as the wired one would be.
+    if (playerCtl || playerBound_) return;
+    PlayerController* p = PlayerController::instance.get();
+    if (!p) return;
+    playerCtl = p;
+    playerBound_ = true;
+    p->onGetOnCarDone.add(this, &GameUIController::OnChangCarUI);
+    p->onGetOffCarDone.add(this, &GameUIController::OnChangePlayerUI);
+}
+
 void GameUIController::onStart() {
+    AdoptPlayer();
     InitUI();
     if (!anchorApplied_) {
         anchorApplied_ = true;
@@ -250,8 +262,8 @@ void GameUIController::InitBtn() {
 // --- layout -----------------------------------------------------------------------------------------
 
 void GameUIController::InitUI() {
-    showAll(rootContainner.get());
-    showAll(controlUIRoot.get());
+    setOn(rootContainner.get(), true);
+    setOn(controlUIRoot.get(), true);
     PlayerController* p = playerCtl.get();
     if (p && p->curState == PLAYERSTATE::CAR)
         OnChangCarUI();
@@ -698,7 +710,7 @@ void GameUIController::OnDisableGetOnCarBtn() {
 // --- mapping ----------------------------------------------------------------------------------------
 
 eng::vec3 GameUIController::ViewportOf(eng::vec3 world) const {
-    const eng::View* cam = mainCam.get();
+    const eng::View* cam = mainCam ? mainCam.get() : eng::View::primary();
     return cam ? cam->worldToView(world) : eng::vec3(0.f, 0.f, -1.f);
 }
 
@@ -744,6 +756,7 @@ float GameUIController::PlayerDistance(eng::vec3 p) const {
 // --- per frame --------------------------------------------------------------------------------------
 
 void GameUIController::onFrame() {
+    AdoptPlayer();
     PlayerController* p = playerCtl.get();
     GameController* gc = GameController::instance.get();
     const GAMEMODE curGameMode = gc ? gc->curGameMode : GAMEMODE::NORMAL;

@@ -211,6 +211,7 @@ class GameUIController : public eng::Comp {
 
   private:
     void InitBtn();
+    void AdoptPlayer();
     void DrawPoliceStars();
     void SetBulletText(GunCtl* gun);
     GunCtl* GunOf(PLAYERSTATE s) const;
@@ -229,6 +230,7 @@ class GameUIController : public eng::Comp {
     eng::vec2 pos_{0.f};
     bool fingerFlag_ = false;
     bool anchorApplied_ = false;
+    bool playerBound_ = false;
 };
 
 }  // namespace city

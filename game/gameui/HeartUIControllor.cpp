@@ -57,6 +57,8 @@ void HeartUIControllor::Show(float val, float maxVal) {
 }
 
 void HeartUIControllor::onFrame() {
+    if (!playerHealth && !carHartFlag)
+        if (PlayerController* p = PlayerController::instance.get()) playerHealth = p->healCtl;
     HealthController* h = playerHealth.get();
     if (!h) return;
     const float dt = time().dt();

@@ -111,7 +111,7 @@ TEST_F(BakedCity, KeepsTheSourceSceneRootsFirstAndAddsTheRoadsAfterThem) {
     // Roots of the route-table template, loaded last, follow the scene's.
     ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
-              (std::vector<std::string>{"UICamera", "UIRoot", "Systems", "World"}));
+              (std::vector<std::string>{"HUDCamera", "UIRoot", "Systems", "World"}));
     eng::Node* deloading = engine->world().findNode("UIRoot")->findPath("Deloading");
     ASSERT_TRUE(deloading);
     auto* bar = deloading->find<DeloadingController>();
