@@ -1,0 +1,256 @@
+// Free roam on the baked city: a returning player's stand-in walks a loop round the district while the city
+// queues pedestrians and places traffic round it. Every queued person and every placed car is checked where
+// it appears, a mission switch empties and refills the city, and one seed gives one spawn log.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
+#include "engine/store/KvStore.h"
+#include "engine/ui/Ui.h"
+#include "game/ai/AICarPoolController.h"
+#include "game/ai/AIsystem_script.h"
+#include "game/city/CitySenceController.h"
+#include "game/city/GameController.h"
+#include "game/city/NPCPoolController.h"
+#include "game/city/RoadPointNew.h"
+#include "game/city/tests/CityFixture.h"
+#include "game/foundation/GameContext.h"
+#include "game/foundation/GlobalInf.h"
+#include "game/player/HealthController.h"
+#include "game/player/PlayerController.h"
+
+namespace city::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kWalkSpeed = 5.f;
+
+// The ring road's centre line round the district, walked anticlockwise from the bottom middle.
+const std::vector<eng::vec3> kLoop = {
+    {0, 0, -50},         {80, 0, -50}, {138.3f, 0, -38.3f},  {150, 0, 20},  {150, 0, 90},
+    {138.3f, 0, 138.3f}, {80, 0, 150}, {0, 0, 150},          {-80, 0, 150}, {-138.3f, 0, 138.3f},
+    {-150, 0, 80},       {-150, 0, 0}, {-138.3f, 0, -38.3f}, {-80, 0, -50}};
+
+// The point and heading d units along the loop.
+void alongLoop(float d, eng::vec3& pos, eng::vec3& fwd) {
+    float total = 0.f;
+    for (size_t i = 0; i < kLoop.size(); ++i) total += eng::distance(kLoop[i], kLoop[(i + 1) % kLoop.size()]);
+    d = std::fmod(d, total);
+    for (size_t i = 0;; i = (i + 1) % kLoop.size()) {
+        const eng::vec3 a = kLoop[i], b = kLoop[(i + 1) % kLoop.size()];
+        const float len = eng::distance(a, b);
+        if (d <= len) {
+            fwd = (b - a) / len;
+            pos = a + fwd * d;
+            return;
+        }
+        d -= len;
+    }
+}
+
+// Distance of p from the line through a and b, measured in the ground plane.
+float besideLine(eng::vec3 p, eng::vec3 a, eng::vec3 b) {
+    const eng::vec3 dir = eng::safeNormal(eng::vec3(b.x - a.x, 0.f, b.z - a.z));
+    const eng::vec3 d(p.x - a.x, 0.f, p.z - a.z);
+    return eng::length(d - dir * eng::dot(d, dir));
+}
+
+std::string fmt(eng::vec3 v) {
+    std::ostringstream o;
+    o.precision(6);
+    o << v.x << "," << v.z;
+    return o.str();
+}
+
+// The game's modules over the baked city, a returning player's progress, and the player's stand-in.
+class CityRun {
+  public:
+    explicit CityRun(uint64_t seed) {
+        eng::Log::setEcho(false);
+        resetStatics();
+        resetCityStatics();
+        eng::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.store = store_.get();
+        cfg.seed = seed;
+        cfg.seedGiven = true;
+        engine = std::make_unique<eng::Engine>(cfg);
+        GameContext::bind(engine.get());
+        std::string err;
+        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "city"}, err);
+        eng::installPhysics(*engine);
+        engine->addModule(std::make_unique<eng::Ui>(*engine));
+        engine->addModule(std::make_unique<eng::Animation>());
+        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
+        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+        if (render) engine->addModule(std::move(render));
+        eng::res().setRoots(eng::defaultAssetRoots());
+        // Past the first launch, every area of the city open.
+        GlobalInf::firstOpenGameFlag = false;
+        GlobalInf::gameState = 7;
+        GlobalInf::gameLevel = 3;
+        ok = scenes->readBuildList() && scenes->activateNow("Trivanes");
+        if (!ok) return;
+        if (!PlayerController::instance) {
+            eng::Node* n = engine->world().create("Player");
+            n->setLayer("Player");
+            auto* h = n->add<HealthController>();
+            h->playerFlag = true;
+            auto* p = n->add<PlayerController>();
+            p->healCtl = h;
+        }
+        // Traffic needs vehicles to place; until the scene wires its own, a bare driver stands in.
+        if (AICarPoolController* cars = AICarPoolController::instance.get();
+            cars && cars->aiCarPreferb.empty()) {
+            std::string error;
+            auto desc = eng::parseSceneText(
+                R"({"format":1,"kind":"template","name":"Car","nodes":[{"id":1,"name":"Car","layer":"Car",)"
+                R"("comps":[{"id":2,"type":"AIsystem_script"}]}]})",
+                "scenario car", error);
+            carTemplate_ = std::make_unique<eng::Template>("Scenario/Car", desc);
+            cars->aiCarPreferb.assign(8, eng::Ref<eng::Template>(carTemplate_.get()));
+        }
+        engine->runFrame(kFrame);
+    }
+    ~CityRun() {
+        engine.reset();
+        GameContext::bind(nullptr);
+        resetCityStatics();
+        resetStatics();
+    }
+
+    // Walks the loop for the given seconds, checking and logging every new queued person and placed car.
+    void walk(float seconds) {
+        CitySenceController* city = CitySenceController::instance.get();
+        AICarPoolController* cars = AICarPoolController::instance.get();
+        PlayerController* player = PlayerController::instance.get();
+        ASSERT_TRUE(city && cars && player);
+        const int frames = static_cast<int>(seconds / kFrame);
+        for (int f = 0; f < frames; ++f) {
+            eng::vec3 pos, fwd;
+            alongLoop(walked_, pos, fwd);
+            walked_ += kWalkSpeed * static_cast<float>(kFrame);
+            player->node()->setPos(pos);
+            player->node()->setFwd(fwd);
+            const std::vector<GenPosInfo> before = city->npcProduceList;
+            std::vector<AIsystem_script*> carsBefore;
+            for (auto& c : cars->enableList) carsBefore.push_back(c.get());
+            engine->runFrame(kFrame);
+            ++frame_;
+            if (!SameOrReleased(before, city->npcProduceList))
+                for (const GenPosInfo& g : city->npcProduceList) CheckPerson(g, *player->node());
+            for (auto& c : cars->enableList)
+                if (std::find(carsBefore.begin(), carsBefore.end(), c.get()) == carsBefore.end())
+                    CheckCar(*c, pos);
+        }
+    }
+
+    std::unique_ptr<eng::Engine> engine;
+    bool ok = false;
+    std::string log;
+    int persons = 0, carsPlaced = 0;
+
+  private:
+    static bool Same(const GenPosInfo& a, const GenPosInfo& b) {
+        return a.pos == b.pos && a.curPos == b.curPos && a.prePos == b.prePos;
+    }
+    // A batch clears the queue and refills it; a release takes its front.
+    static bool SameOrReleased(const std::vector<GenPosInfo>& before, const std::vector<GenPosInfo>& now) {
+        auto equalFrom = [&](size_t skip) {
+            if (before.size() < skip || before.size() - skip != now.size()) return false;
+            for (size_t i = 0; i < now.size(); ++i)
+                if (!Same(before[i + skip], now[i])) return false;
+            return true;
+        };
+        return equalFrom(0) || equalFrom(1);
+    }
+    void CheckPerson(const GenPosInfo& g, const eng::Node& player) {
+        ++persons;
+        log += "frame " + std::to_string(frame_) + " person " + fmt(g.pos) + "\n";
+        SCOPED_TRACE("person queued at frame " + std::to_string(frame_) + " at " + fmt(g.pos));
+        EXPECT_GT(player.toLocal(g.pos).z, 0.f) << "in front of the player";
+        EXPECT_LT(eng::distance(g.pos, player.pos()), 80.f);
+        ASSERT_TRUE(g.curPos && g.prePos);
+        const float side = besideLine(g.pos, g.prePos->position, g.curPos->position);
+        EXPECT_GE(side, 8.f - 0.01f);
+        EXPECT_LE(side, 10.f + 0.01f);
+    }
+    void CheckCar(const AIsystem_script& car, eng::vec3 playerPos) {
+        ++carsPlaced;
+        const eng::vec3 p = car.node()->pos();
+        log += "frame " + std::to_string(frame_) + " car " + fmt(p) + "\n";
+        SCOPED_TRACE("car placed at frame " + std::to_string(frame_) + " at " + fmt(p));
+        EXPECT_LT(eng::distance(p, playerPos), 160.f);
+        ASSERT_TRUE(car.CurrentTarget && car.PrevTarget);
+        const float side = besideLine(p, car.PrevTarget->position, car.CurrentTarget->position);
+        EXPECT_TRUE(std::fabs(side - 1.75f) < 0.05f || std::fabs(side - 5.25f) < 0.05f) << side;
+    }
+
+    std::unique_ptr<eng::KvStore> store_ = eng::makeMemoryKv();
+    std::unique_ptr<eng::Template> carTemplate_;
+    float walked_ = 0.f;
+    int frame_ = 0;
+};
+
+TEST(CityScenario, ThreeMinutesRoundTheDistrictSpawnOnlyWhereTheCityMay) {
+    CityRun run(7);
+    ASSERT_TRUE(run.ok) << "the baked city did not load";
+    run.walk(180.f);
+    EXPECT_GT(run.persons, 20);
+    EXPECT_GT(run.carsPlaced, 10);
+}
+
+TEST(CityScenario, AMissionEmptiesTheCityAndFreeRoamRefillsIt) {
+    CityRun run(7);
+    ASSERT_TRUE(run.ok) << "the baked city did not load";
+    run.walk(20.f);
+    AICarPoolController* cars = AICarPoolController::instance.get();
+    CitySenceController* city = CitySenceController::instance.get();
+    ASSERT_FALSE(cars->enableList.empty());
+    GameController::instance->ChangeMode(GAMEMODE::DELIVER, 0);
+    run.engine->runFrame(kFrame);
+    EXPECT_TRUE(cars->enableList.empty());
+    EXPECT_TRUE(city->npcProduceList.empty());
+    EXPECT_TRUE(city->carProduceList.empty());
+    EXPECT_TRUE(NPCPoolController::instance->enableAIList.empty());
+    GameController::instance->ChangeMode(GAMEMODE::NORMAL, 0);
+    run.walk(10.f);
+    EXPECT_FALSE(cars->enableList.empty());
+}
+
+TEST(CityScenario, OneSeedGivesOneSpawnLog) {
+    std::string first, second;
+    {
+        CityRun run(42);
+        ASSERT_TRUE(run.ok);
+        run.walk(60.f);
+        first = run.log;
+    }
+    {
+        CityRun run(42);
+        ASSERT_TRUE(run.ok);
+        run.walk(60.f);
+        second = run.log;
+    }
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace city::test
