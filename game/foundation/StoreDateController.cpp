@@ -108,7 +108,7 @@ constexpr S::SavedKey kKeys[] = {
     {"DriveDisInPoliceCar", 'f', 0, {}, 0, 0, R::Any},
     {"DriveDisInTaxi", 'f', 0, {}, 0, 0, R::Any},
     {"RobCarTutorial", 'i', 0, {}, 0, 0, R::Any},
-    {"achievementLevel", 's', 0, S::kAchievementLevelDefault, INT32_MIN, kIntMax, R::Any},
+    {"achievementLevel", 's', 0, S::kAchievementLevelDefault, 0, 3, R::Default},
     {"dailyBounseDay", 'i', 0, {}, 0, 0, R::Any},
     {"ClickDailyBonuseFlag", 'i', 0, {}, 0, 0, R::Any},
     {"LastAutoClickDay", 'i', 0, {}, 0, 0, R::Any},
@@ -1035,6 +1035,15 @@ void StoreDateController::SetDailyTaskCompleteIndex() {
 std::vector<int> StoreDateController::GetDailyTaskCompleteIndex() {
     return readList("DailyTaskCompleteNum", 3);
 }
+std::vector<int> StoreDateController::GetAchievementLevelList() {
+    return readList("achievementLevel", 15);
+}
+void StoreDateController::SetAchievementLevelList(const std::vector<int>& levels) {
+    std::string text = JoinIntList(levels);
+    if (!text.empty()) text.pop_back();
+    setS("achievementLevel", text);
+}
+
 std::vector<int> StoreDateController::GetClothBuyFlag() {
     return readList("ClothBuyFlag", 5);
 }

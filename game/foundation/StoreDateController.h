@@ -233,6 +233,10 @@ class StoreDateController {
     static std::vector<int> GetTaskIndex();
     static void SetDailyTaskCompleteIndex();
     static std::vector<int> GetDailyTaskCompleteIndex();
+    /// The claimed levels of the fifteen achievements (0..3 each; a damaged piece reads 0).
+    static std::vector<int> GetAchievementLevelList();
+    /// Saves the levels joined by "|", with no trailing bar.
+    static void SetAchievementLevelList(const std::vector<int>& levels);
     /// The bought flags of the five outfits.
     static std::vector<int> GetClothBuyFlag();
     /// Stores the flags, each followed by "|", then "0|".

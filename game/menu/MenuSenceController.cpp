@@ -13,6 +13,7 @@
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/Platform.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/menu/AchievementPageController.h"
 #include "game/menu/CarPageControllor.h"
 #include "game/menu/CharacterMenuController.h"
 #include "game/menu/CharacterPageController.h"
@@ -73,7 +74,7 @@ void MenuSenceController::onCreate() {
     if (machine) machine->Init();
     if (car) car->Init();
     if (auto* cm = characterMenu.get())
-        if (auto* page = cm->characterPage.get()) page->InitClothData();
+        if (auto* page = cm->characterPageController.get()) page->InitClothData();
 
     packBtnSignal = Platform::limitedTimeOfferFlag;
 
@@ -122,7 +123,7 @@ void MenuSenceController::InitMenuSence() {
     StoreDateController::InitDate();
     loadEnterFlag = true;
     if (auto* cm = characterMenu.get())
-        if (auto* page = cm->characterPage.get()) page->SetCloth(GlobalInf::clothIndex);
+        if (auto* page = cm->characterPageController.get()) page->SetCloth(GlobalInf::clothIndex);
     if (auto* bar = topLineUI.get()) {
         bar->RefreshCash();
         bar->RefreshGold();
@@ -204,8 +205,25 @@ void MenuSenceController::RunDayTest(bool firstEntry) {
 }
 
 void MenuSenceController::InitSignal() {
-    // placeholder: sets characterBtnSignal, achievementBtnSignal and collectingBtnSignal from the saved
-    // progress as the character menu's badge check does, without clearing them first.
+    // As the character menu's badge check, but it only ever sets the flags.
+    CharacterMenuController* cm = characterMenu.get();
+    if (AchievementPageController* a = cm ? cm->achievementPageController.get() : nullptr) {
+        a->GetAchievementLevel();
+        for (int i = 0; i < AchievementPageController::kCount; ++i)
+            if (a->CheckAchievementState(i)) {
+                characterBtnSignal = true;
+                achievementBtnSignal = true;
+                break;
+            }
+    }
+    if ((GlobalInf::collectHandGunNum >= GlobalDefine::COLLECT_HAND_GUN_MAXNUM &&
+         !GlobalInf::collectHandGunDoneFlag) ||
+        (GlobalInf::collectMachineGunNum >= GlobalDefine::COLLECT_MACHINE_GUN_MAXNUM &&
+         !GlobalInf::collectMachineGunDoneFlag) ||
+        (GlobalInf::collectCarNum >= GlobalDefine::COLLECT_CAR_MAXNUM && !GlobalInf::collectCarDoneFlag)) {
+        characterBtnSignal = true;
+        collectingBtnSignal = true;
+    }
 }
 
 void MenuSenceController::PlaceBarButtons(eng::Node* backButton) {

@@ -156,7 +156,7 @@ class MenuTest : public FoundationTest {
         eng::Node* cmn = make("CharacterMenu", scene);
         characterMenu = cmn->add<CharacterMenuController>();
         characterMenu->backBtn = button("characterBackBtn", cmn);
-        characterMenu->characterPage = make("CharacterPage", cmn)->add<CharacterPageController>();
+        characterMenu->characterPageController = make("CharacterPage", cmn)->add<CharacterPageController>();
         cmn->setOwnActive(false);
 
         eng::Node* ex = make("ExitUI", scene);

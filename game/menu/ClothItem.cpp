@@ -1,0 +1,7 @@
+#include "game/menu/ClothItem.h"
+
+namespace city {
+
+ENG_REGISTER(ClothItem)
+
+}  // namespace city
