@@ -31,6 +31,7 @@
 #include "game/gameui/CityPages.h"
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameSenceBackBtnCtl.h"
+#include "game/gameui/GameStateController.h"
 #include "game/gameui/HeartUIControllor.h"
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/gameui/PauseUIControllor.h"
@@ -49,11 +50,9 @@
 
 namespace city::test {
 
-/// Touches for exactly one frame, as a device snapshot would hold them.
-class HudInput : public eng::Input {};
-
 inline void resetHudStatics() {
     GameSenceBackBtnCtl::instance = nullptr;
+    GameStateController::instance = nullptr;
     BlackScreen::instance = nullptr;
     ADShowController::instance = nullptr;
     BuyHartPageController::instance = nullptr;
@@ -70,7 +69,7 @@ class HudTest : public CityTest {
         resRoot = std::filesystem::temp_directory_path() / ("hud_" + std::to_string(::getpid()));
         std::filesystem::create_directories(resRoot);
         eng::res().setRoots({resRoot.string()});
-        input = engine->addModule(std::make_unique<HudInput>());
+        input = engine->addModule(std::make_unique<eng::Input>());
         ui = engine->addModule(std::make_unique<eng::Ui>(*engine));
         ui->setInput(input);
         GlobalDefine::initFrom(engine->screenW(), engine->screenH(), 2048);
@@ -153,6 +152,7 @@ class HudTest : public CityTest {
         stack = root->add<GameSenceBackBtnCtl>();
         black = root->add<BlackScreen>();
         ad = root->add<ADShowController>();
+        root->add<GameStateController>();
         hud = root->add<GameUIController>();
         hud->uiRoot = root->find<eng::UiRoot>();
         hud->playerCtl = player;
@@ -352,7 +352,7 @@ class HudTest : public CityTest {
     }
 
     std::filesystem::path resRoot;
-    HudInput* input = nullptr;
+    eng::Input* input = nullptr;
     eng::Ui* ui = nullptr;
     GameController* loop = nullptr;
     SlotModeController* slot = nullptr;
