@@ -17,3 +17,8 @@ target_sources(city_tools PRIVATE
 city_add_test(table_import_test LABEL authoring
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/TableImportTest.cpp
   LIBS city_tools)
+
+city_add_test(shipped_tables_test LABEL authoring
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShippedTablesTest.cpp
+  LIBS city_tools)
+target_compile_definitions(shipped_tables_test PRIVATE CITY_ASSETS="${PROJECT_SOURCE_DIR}/assets")

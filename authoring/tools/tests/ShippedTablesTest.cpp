@@ -1,0 +1,282 @@
+// The shipped tuning tables of assets/TXTDATA imported into components sized as the scenes size them: every
+// table reads cleanly, and a few values are checked against what the game's balance was written for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "authoring/tools/MenuSenceReadCarData.h"
+#include "authoring/tools/ReadAICarInfo.h"
+#include "authoring/tools/ReadAIInfoData.h"
+#include "authoring/tools/ReadBlockData.h"
+#include "authoring/tools/ReadGunInfoData.h"
+#include "authoring/tools/ReadGunPriseData.h"
+#include "authoring/tools/ReadNPCRate.h"
+#include "authoring/tools/ReadPoliceLevelData.h"
+#include "authoring/tools/ReadPoliceLevelDate2.h"
+#include "authoring/tools/ReadStarScores.h"
+#include "authoring/tools/ReadSurvialInfo.h"
+#include "authoring/tools/ReadTaskRewardInfo.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+#include "game/player/HealthController.h"
+
+namespace city::test {
+namespace {
+
+class ShippedTablesTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> savedRoots = eng::res().roots();
+    eng::Engine engine;
+    eng::World& w = engine.world();
+
+    void SetUp() override {
+        eng::Log::setEcho(false);
+        eng::Log::clear();
+        eng::res().setRoots({CITY_ASSETS});
+        eng::res().clearCache();
+        w.setEditMode(true);
+    }
+    void TearDown() override {
+        eng::res().setRoots(savedRoots);
+        eng::res().clearCache();
+    }
+    template <class T>
+    T* add(const std::string& name = "C") {
+        return w.create(name)->add<T>();
+    }
+    template <class T>
+    T* importer(const char* file) {
+        T* t = add<T>(std::string("Read") + file);
+        t->fileName = file;
+        return t;
+    }
+    void tick(bool& flag) {
+        flag = true;
+        engine.runFrames(1);
+        ASSERT_EQ(eng::Log::errorCount(), 0) << eng::Log::lines().back();
+    }
+    static void sizeGuns(std::vector<ItemGunInfo>& guns, size_t n) {
+        guns.resize(n);
+        for (auto& g : guns) {
+            g.damageLevelList.assign(3, 0.f);
+            g.bulletNumLevelList.assign(3, 0);
+            g.shotIntervalLevelList.assign(3, 0.f);
+            g.accuracyLevelList.assign(3, 0.f);
+            g.reloadLevelList.assign(3, 0.f);
+            g.upgradeGunNum.assign(2, -1);
+        }
+    }
+};
+
+TEST_F(ShippedTablesTest, StoreTablesGiveTheGunsAndCars) {
+    auto* hand = add<HandGunPageController>();
+    auto* machine = add<MachineGunPageController>();
+    auto* cars = add<CarPageControllor>();
+    sizeGuns(hand->itemHandGunList, 6);
+    sizeGuns(machine->itemMachineGunList, 5);
+    cars->itemCarList.resize(5);
+    for (auto& c : cars->itemCarList) {
+        c.maxSpeedLevelList.assign(3, 0.f);
+        c.maxSteerAngleLevelList.assign(3, 0.f);
+        c.maxSpeedSteerAngleLevelList.assign(3, 0.f);
+        c.maxHealthLevelList.assign(3, 0);
+        c.upgradeCarNum.assign(2, -1);
+        c.carPrise = -1;
+    }
+    auto* info = importer<ReadGunInfoData>("GunInfoData");
+    info->handGunPage = hand;
+    info->machineGunPage = machine;
+    tick(info->runflag);
+    auto* prices = importer<ReadGunPriseData>("GunPriseData");
+    prices->handGunPage = hand;
+    prices->machineGunPage = machine;
+    prices->carPage = cars;
+    tick(prices->runflag);
+    auto* carData = importer<MenuSenceReadCarData>("CarData");
+    carData->carPage = cars;
+    tick(carData->runflag);
+
+    const ItemGunInfo& pistol = hand->itemHandGunList[0];
+    EXPECT_EQ(pistol.damageLevelList[1], 24.f);
+    EXPECT_EQ(pistol.bulletNumLevelList[1], 14);
+    EXPECT_FLOAT_EQ(pistol.shotIntervalLevelList[1], 0.3125f);
+    EXPECT_FLOAT_EQ(pistol.accuracyLevelList[1], 0.8f);
+    EXPECT_FLOAT_EQ(pistol.reloadLevelList[1], 1.4f);
+    const ItemGunInfo& revolver = hand->itemHandGunList[1];
+    EXPECT_EQ(revolver.gunPrise, 2500);
+    EXPECT_EQ(revolver.gunGoldPrise, 25);
+    EXPECT_EQ(revolver.upgradeGunNum, (std::vector<int>{2, 3}));
+    EXPECT_EQ(revolver.gunInfo.bulletPrise, 2);
+    EXPECT_EQ(cars->itemCarList[4].carPrise, 0);
+    const ItemCarInfo& sports = cars->itemCarList[2];
+    EXPECT_EQ(sports.maxSpeedLevelList[2], 200.f);
+    EXPECT_EQ(sports.maxSteerAngleLevelList[2], 37.f);
+    EXPECT_EQ(sports.maxSpeedSteerAngleLevelList[2], 10.f);
+    EXPECT_EQ(sports.maxHealthLevelList[2], 700);
+}
+
+TEST_F(ShippedTablesTest, TrafficCarsTakeTheirRowsAndThePoliceCarKeepsItsOwn) {
+    auto* t = importer<ReadAICarInfo>("CarData");
+    for (int i = 0; i < 6; ++i) {
+        eng::Node* n = w.create("Car" + std::to_string(i));
+        auto* v = n->add<VechicleController>();
+        v->carHealth = n->add<HealthController>();
+        v->maxSpeed = 150.f;
+        v->maxSteerAngle = 35.f;
+        v->maxSpeedSteerAngle = 10.f;
+        v->carHealth->maxHealthVal = v->carHealth->healthVal = 900.f;
+        t->aiCarList.push_back(v);
+    }
+    tick(t->runflag);
+    EXPECT_EQ(t->aiCarList[0]->maxSpeed, 110.f);
+    EXPECT_EQ(t->aiCarList[0]->carHealth->healthVal, 500.f);
+    const VechicleController& police = *t->aiCarList[5];
+    EXPECT_EQ(police.maxSpeed, 150.f);
+    EXPECT_EQ(police.maxSteerAngle, 35.f);
+    EXPECT_EQ(police.maxSpeedSteerAngle, 10.f);
+    EXPECT_EQ(police.carHealth->maxHealthVal, 900.f);
+}
+
+TEST_F(ShippedTablesTest, CityTablesGiveStatsProfilesBlocksAndTheWantedLevel) {
+    auto* stats = add<AIInfoList>();
+    stats->aiData.resize(13);
+    for (auto& k : stats->aiData) k.infoList.resize(4);
+    auto* pool = add<NPCPoolController>();
+    pool->normalAIHealthVal.assign(4, 0);
+    pool->normalAIFallingMoney.assign(4, 0);
+    auto* ai = importer<ReadAIInfoData>("AIInfoData");
+    ai->aiInfoList = stats;
+    ai->poolController = pool;
+    tick(ai->runflag);
+    const auto& mg = stats->aiData[static_cast<size_t>(NPCTYPE::GANSTARBLACK_MG)].infoList;
+    for (size_t l = 0; l < 4; ++l) {
+        EXPECT_EQ(mg[l].health, (std::vector<int>{90, 120, 150, 200})[l]);
+        EXPECT_EQ(mg[l].fallingMoney, (std::vector<int>{40, 60, 80, 110})[l]);
+        EXPECT_FLOAT_EQ(mg[l].fireInterval, 1.f / 6.f);
+        EXPECT_TRUE(mg[l].machineGunFlag);
+    }
+    EXPECT_EQ(pool->normalAIHealthVal, (std::vector<int>{40, 50, 60, 70}));
+    EXPECT_EQ(pool->normalAIFallingMoney, (std::vector<int>{5, 8, 12, 15}));
+    EXPECT_FLOAT_EQ(pool->normalAIBulletRate, 0.1f);
+
+    auto* profiles = add<NPCGenerateInfoList>();
+    profiles->infoList.resize(12);
+    auto* rates = importer<ReadNPCRate>("NPCRate");
+    rates->aiRateList = profiles;
+    tick(rates->initArrayFlag);
+    tick(rates->runflag);
+    const NPCGenerateInfo& p3 = profiles->infoList[3];
+    ASSERT_EQ(p3.aiInfo.size(), 3u);
+    EXPECT_EQ(p3.aiInfo[0].typeIndex, static_cast<NPCTYPE>(2));
+    EXPECT_EQ(p3.aiInfo[1].typeIndex, static_cast<NPCTYPE>(3));
+    EXPECT_EQ(p3.aiInfo[2].typeIndex, static_cast<NPCTYPE>(4));
+    EXPECT_EQ(p3.rate, (std::vector<int>{12, 20, 24}));
+    EXPECT_TRUE(profiles->infoList[0].aiInfo.empty());
+    // Every listed kind can be rolled: thresholds rise and the last is within 100.
+    for (size_t p = 0; p < 12; ++p) {
+        const auto& r = profiles->infoList[p].rate;
+        for (size_t j = 1; j < r.size(); ++j) EXPECT_GT(r[j], r[j - 1]) << "profile " << p;
+        if (!r.empty()) {
+            EXPECT_LE(r.back(), 100) << "profile " << p;
+        }
+        EXPECT_EQ(profiles->infoList[p].sumAttackAIRate, r.empty() ? 0 : r.back());
+    }
+
+    auto* map = add<BlockMapDateNew>();
+    map->blockLine.resize(18);
+    for (auto& l : map->blockLine) l.blockLine.resize(16);
+    auto* blocks = importer<ReadBlockData>("BlockData");
+    blocks->blockMapData = map;
+    tick(blocks->runflag);
+    EXPECT_EQ(map->blockLine[9].blockLine[8].aiRateIndex, 3);
+    EXPECT_EQ(map->blockLine[0].blockLine[0].aiRateIndex, 0);
+
+    auto* police = add<PoliceLevelCtl>();
+    for (auto* v : {&police->levelScorce, &police->policeCarNum, &police->policeNum, &police->policeLevel})
+        v->assign(5, -1);
+    police->safeDis.assign(5, -1.f);
+    auto* levels = importer<ReadPoliceLevelDate2>("PoliceLevelData2");
+    levels->instance = police;
+    tick(levels->runFlag);
+    auto* offences = importer<ReadPoliceLevelData>("PoliceLevelData");
+    offences->instance = police;
+    tick(offences->runFlag);
+    EXPECT_EQ(police->levelScorce, (std::vector<int>{0, 10, 30, 60, 100}));
+    EXPECT_EQ(police->safeDis[4], 900.f);
+    EXPECT_EQ(police->killPolice, 15);
+    EXPECT_EQ(police->crashPoliceCar, 3);
+}
+
+TEST_F(ShippedTablesTest, MissionTablesGiveScoresRewardsAndWaves) {
+    auto* tasks = add<TaskLabelController>();
+    for (auto* v : {&tasks->survivalTaskInfo, &tasks->drivingTaskInfo, &tasks->deliverTaskInfo,
+                    &tasks->gunKillingTaskInfo, &tasks->carKillingTaskInfo, &tasks->skillDrivingTaskInfo,
+                    &tasks->fightingTaskInfo, &tasks->robbingCarTaskInfo})
+        v->resize(v == &tasks->survivalTaskInfo ? 8 : 4);
+    auto* scores = importer<ReadStarScores>("StarScores");
+    scores->taskLabelController = tasks;
+    scores->drivingmode = add<DrivingModeController>();
+    scores->deliverMode = add<DeliverModeController>();
+    scores->gunKillMode = add<GunKillingModeControllor>();
+    scores->carKillMode = add<CarKillingModeControllor>();
+    scores->skillMode = add<SkillDrivingMode>();
+    scores->fingtingMode = add<FightingModeController>();
+    scores->robCarMode = add<RobCarModeController>();
+    scores->drivingmode->startSetTime.resize(4);
+    scores->deliverMode->setTime.resize(4);
+    scores->gunKillMode->gunKillingMissionTime.resize(4);
+    scores->carKillMode->carKillingMissionTime.resize(4);
+    scores->skillMode->skillDrivingMissionTime.resize(4);
+    scores->fingtingMode->levelTime.resize(4);
+    scores->robCarMode->setTime.resize(4);
+    tick(scores->runflag);
+    const TaskInfo& gunKilling1 = tasks->gunKillingTaskInfo[1];
+    EXPECT_EQ(gunKilling1.starScore, (std::array<int, 3>{10, 20, 30}));
+    EXPECT_EQ(scores->gunKillMode->gunKillingMissionTime[1], 75.f);
+    EXPECT_EQ(gunKilling1.rewardIndex, 13);
+
+    auto* rewards = add<TaskRewardInfoList>();
+    rewards->taskRewardList.resize(36);
+    auto* r = importer<ReadTaskRewardInfo>("TaskRewardInfo");
+    r->taskRewardInfoList = rewards;
+    r->InitArray();
+    tick(r->runflag);
+    const TaskRewardInfo& r12 = rewards->taskRewardList[12];
+    EXPECT_EQ(r12.cashOneStar, 100);
+    EXPECT_EQ(r12.cashTwoStar, 200);
+    EXPECT_EQ(r12.cashThreeStar, 300);
+    EXPECT_EQ(r12.firstGold, 2);
+    EXPECT_EQ(r12.threeStarGold, 3);
+    EXPECT_EQ(r12.kitRate, 30);
+    ASSERT_EQ(r12.itemList.size(), 2u);
+    EXPECT_EQ(r12.itemList[0].itemType, ITEMTYPE::HANDGUN);
+    EXPECT_EQ(r12.itemList[0].index, 1);
+    EXPECT_EQ(r12.itemList[0].rate, 30);
+    EXPECT_EQ(r12.itemList[1].index, 0);
+    EXPECT_EQ(r12.itemList[1].rate, 50);
+    for (size_t i = 32; i < 36; ++i) EXPECT_GT(rewards->taskRewardList[i].cashOneStar, 0) << i;
+
+    auto* waves = importer<ReadSurvialInfo>("SurvivalInfo");
+    std::vector<SurvivalModeInfo*> arenas;
+    for (int m = 0; m < 8; ++m) {
+        arenas.push_back(add<SurvivalModeInfo>("Arena" + std::to_string(m)));
+        waves->survivalMode.push_back(arenas.back());
+    }
+    tick(waves->initDataFlag);
+    tick(waves->initDataFlag2);
+    tick(waves->initDataFlag3);
+    tick(waves->initDataFlag4);
+    ASSERT_EQ(arenas[7]->npcGroupList.size(), 5u);
+    EXPECT_EQ(arenas[7]->npcGroupList[4].waveInfoList.size(), 10u);
+    for (const SurvivalModeInfo* a : arenas)
+        for (const auto& g : a->npcGroupList) {
+            EXPECT_GE(g.waveInfoList.size(), 3u);
+            EXPECT_EQ(g.waveInfoList[0].delayTime, 3.f);
+        }
+    EXPECT_EQ(arenas[5]->npcGroupList[0].waveInfoList[0].waveAIList[0].level, 5);
+}
+
+}  // namespace
+}  // namespace city::test
