@@ -5,6 +5,7 @@ target_sources(city_tools PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReadAICarInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadAIInfoData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadBlockData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReadDailyTask.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadGunInfoData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadGunPriseData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadNPCRate.cpp

@@ -9,6 +9,7 @@
 #include "authoring/tools/ReadAICarInfo.h"
 #include "authoring/tools/ReadAIInfoData.h"
 #include "authoring/tools/ReadBlockData.h"
+#include "authoring/tools/ReadDailyTask.h"
 #include "authoring/tools/ReadGunInfoData.h"
 #include "authoring/tools/ReadGunPriseData.h"
 #include "authoring/tools/ReadNPCRate.h"
@@ -276,6 +277,24 @@ TEST_F(ShippedTablesTest, MissionTablesGiveScoresRewardsAndWaves) {
             EXPECT_EQ(g.waveInfoList[0].delayTime, 3.f);
         }
     EXPECT_EQ(arenas[5]->npcGroupList[0].waveInfoList[0].waveAIList[0].level, 5);
+}
+
+TEST_F(ShippedTablesTest, DailyTargetsFillTheThreeLinesOfEveryKind) {
+    auto* daily = add<DailyTaskController>();
+    for (auto* v :
+         {&daily->dailyTaskCompleteNum0, &daily->dailyTaskCompleteNum1, &daily->dailyTaskCompleteNum2})
+        v->assign(9, 0);
+    auto* t = importer<ReadDailyTask>("DailyTask");
+    t->dailyTaskController = daily;
+    tick(t->runflag);
+    EXPECT_EQ(daily->dailyTaskCompleteNum0[0], 2);
+    EXPECT_EQ(daily->dailyTaskCompleteNum1[0], 5);
+    EXPECT_EQ(daily->dailyTaskCompleteNum2[2], 50);
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_GE(daily->dailyTaskCompleteNum0[i], 1);
+        EXPECT_GT(daily->dailyTaskCompleteNum1[i], daily->dailyTaskCompleteNum0[i]) << i;
+        EXPECT_GT(daily->dailyTaskCompleteNum2[i], daily->dailyTaskCompleteNum1[i]) << i;
+    }
 }
 
 }  // namespace
