@@ -5,6 +5,7 @@
 
 #include "authoring/bake/AssetBake.h"
 #include "authoring/bake/CityValidator.h"
+#include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/UiLayoutImporter.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,8 @@ const std::vector<BakeRecipe>& recipes() {
          [](const std::string& assets, const std::string& out) {
              return UiLayoutImporter::Main(assets, out);
          }},
+        {"npcs", "the ten person templates, their ragdolls and the ragdoll pool under templates/",
+         [](const std::string&, const std::string& out) { return NpcBake::Main(out); }},
         {"roads", "the road network of the first city, its route tables and the roads of the Trivanes scene",
          [](const std::string& assets, const std::string& out) {
              return RoadBake::Main(assets + "/city/first.sketch", out, assets + "/scenes/Trivanes.json");

@@ -78,13 +78,17 @@ bool RoadBake::LoadText(const std::string& text, const std::string& fileName) {
     return sketch_.parse(text, fileName, errors_);
 }
 
-bool RoadBake::LoadScene(const std::string& sceneFile) {
+bool RoadBake::LoadScene(const std::string& sceneFile, const std::string& bakedRoot) {
     // Loading replaces the host's world, so it comes before any generated object.
     sceneRoots_.clear();
     // The scene names templates of the source assets (the folder above its scenes/ folder).
     assetsRoot_ = fs::path(sceneFile).parent_path().parent_path().string();
     if (assetsRoot_.empty()) assetsRoot_ = ".";
-    eng::res().setRoots({assetsRoot_});
+    // Templates other recipes made (the persons) come from the baked tree, before the source assets.
+    if (bakedRoot.empty())
+        eng::res().setRoots({assetsRoot_});
+    else
+        eng::res().setRoots({bakedRoot, assetsRoot_});
     eng::res().clearCache();
     const int errorsBefore = eng::Log::errorCount();
     if (!host_.load(sceneFile) || eng::Log::errorCount() > errorsBefore) {
@@ -291,7 +295,7 @@ bool RoadBake::Write(const std::string& outDir) {
 
 int RoadBake::Main(const std::string& sketchFile, const std::string& outDir, const std::string& sceneFile) {
     RoadBake bake;
-    const bool ok = bake.Load(sketchFile) && (sceneFile.empty() || bake.LoadScene(sceneFile)) &&
+    const bool ok = bake.Load(sketchFile) && (sceneFile.empty() || bake.LoadScene(sceneFile, outDir)) &&
                     bake.Import(outDir) && bake.Run() && bake.Validate() && bake.Write(outDir);
     for (const std::string& e : bake.errors()) std::cerr << e << "\n";
     if (!ok) std::cerr << "citybake roads: failed\n";

@@ -31,8 +31,9 @@ class RoadBake {
     /// Uses already parsed sketch text (tests).
     bool LoadText(const std::string& text, const std::string& fileName);
     /// Starts the bake's world from the city's source scene; without one the scene holds the roads alone.
-    /// False (logged with the file) when the file cannot be read or is malformed.
-    bool LoadScene(const std::string& sceneFile);
+    /// False (logged with the file) when the file cannot be read or is malformed. Its templates are looked
+    /// up in bakedRoot (when given) before the source assets.
+    bool LoadScene(const std::string& sceneFile, const std::string& bakedRoot = "");
     /// Creates the authoring objects after the source scene's roots: the older road root with the sketched
     /// points, the new road root under "World", the tools and the route-table object. The scene's own
     /// "Systems" and "World" roots, when it has them, receive the generated objects after their children.

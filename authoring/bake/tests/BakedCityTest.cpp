@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "authoring/bake/CityValidator.h"
+#include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/SystemChecks.h"
 #include "engine/core/Engine.h"
@@ -63,7 +64,9 @@ struct BakedCity : ::testing::Test {
     // A failed suite set-up would only mark the cases skipped, so it is recorded and each case fails on it.
     static void SetUpTestSuite() {
         eng::Log::setEcho(false);
-        if (RoadBake::Main(CITY_SKETCH, dir("baked_a"), CITY_SCENE) != 0) {
+        // The persons first, as the build does: the source scene names their templates.
+        if (NpcBake::Main(dir("baked_a")) != 0 || NpcBake::Main(dir("baked_b")) != 0 ||
+            RoadBake::Main(CITY_SKETCH, dir("baked_a"), CITY_SCENE) != 0) {
             setupError = "the first city did not bake";
             return;
         }
