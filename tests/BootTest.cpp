@@ -207,4 +207,39 @@ TEST_F(BootFixture, AStopSignalQuitsTheRunInOrder) {
     }
 }
 
+// The store through the real program: the menu's store button, the hand-gun page's cash button for the
+// second copy of the equipped gun, then its upgrade; a later start reads it all back.
+TEST_F(BootFixture, StorePurchaseAndUpgradeAreKeptAcrossARestart) {
+    fs::create_directories(dir);
+    {
+        auto prefs = eng::openSqliteKv((dir / "prefs.db").string());
+        ASSERT_TRUE(prefs);
+        prefs->setInt("firstOpenGameFlag", 1);
+        prefs->setInt("handGunNum_0", 1);
+        prefs->setInt("handgunIndex", 0);
+    }
+    ASSERT_EQ(runGame("--headless --frames 60 --data-dir " + dir.string()).code, 0);
+    {
+        auto host = eng::openSqliteKv((dir / "host.db").string());
+        ASSERT_TRUE(host);
+        host->setInt("cash", 1000);
+    }
+    // 800 x 480: one reference unit per pixel from the bottom-left corner; the menu's origin is the centre.
+    const fs::path script = dir / "store.script";
+    std::ofstream(script) << "400 touch 0 down 75 70\n403 touch 0 up 75 70\n"      // store, on the hand guns
+                          << "520 touch 0 down 570 130\n523 touch 0 up 570 130\n"  // the second copy for cash
+                          << "600 touch 0 down 696 195\n603 touch 0 up 696 195\n";  // upgrade
+    const GameRun run =
+        runGame("--headless --frames 680 --script " + script.string() + " --data-dir " + dir.string());
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_EQ(runGame("--headless --frames 60 --data-dir " + dir.string()).code, 0);
+    auto prefs = eng::openSqliteKv((dir / "prefs.db").string());
+    auto host = eng::openSqliteKv((dir / "host.db").string());
+    ASSERT_TRUE(prefs && host);
+    EXPECT_EQ(prefs->getInt("handGunNum_0", -1), 1) << run.out;
+    EXPECT_EQ(prefs->getInt("handGunLevel_0", -1), 1);
+    EXPECT_EQ(prefs->getInt("TotalCashSpent", -1), 600);
+    EXPECT_EQ(host->getInt("cash", -1), 400);
+}
+
 }  // namespace

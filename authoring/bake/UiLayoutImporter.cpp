@@ -435,7 +435,9 @@ class Converter {
 void spritesIn(const Json& v, const JsonPath& where, const eng::SpriteAtlas& atlas, std::string_view text,
                const std::string& file, std::vector<std::string>& errors) {
     if (v.is_object()) {
-        if (v.value("type", "") == "SpriteWidget")
+        // A component's own field may be called "type" too (a list of kinds): only a text names a class.
+        if (auto t = v.find("type");
+            t != v.end() && t->is_string() && t->get<std::string>() == "SpriteWidget")
             if (auto f = v.find("f"); f != v.end() && f->is_object())
                 if (auto s = f->find("sprite"); s != f->end() && s->is_string()) {
                     const std::string a = f->value("atlas", "");

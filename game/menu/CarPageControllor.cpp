@@ -472,9 +472,11 @@ void CarPageControllor::OnClickEquipBtn(eng::Node*) {
 }
 
 void CarPageControllor::onEnabled() {
-    if (auto* v = myUIScrollView.get())
-        v->ShowAt(GlobalInf::playerCarIndex < 0 ? 0 : PositionOf(GlobalInf::playerCarIndex));
+    const int c = GlobalInf::playerCarIndex < 0 ? 0 : PositionOf(GlobalInf::playerCarIndex);
+    // The base shows the content with all its children: the pages are filled after it.
+    if (auto* v = myUIScrollView.get()) v->curIndex = std::clamp(c, 0, std::max(v->maxIndex, 0));
     WeaponPageController::onEnabled();
+    if (auto* v = myUIScrollView.get()) v->ShowAt(c);
     afterEnableFlag = true;
     preIndex = -1;
     OnResetBtn();

@@ -83,8 +83,9 @@ void CharacterMenuController::onEnabled() {
     }
     if (auto* d = downPlane.get()) d->setLocalPos(small ? kPlaneSmall : kPlane);
     backEnableFlag = false;
-    // The tab handlers skip the tab already current: the opening starts from none.
-    if (auto* cur = curPageController.get()) showPage(cur, false);
+    // Showing the menu with its children showed every tab page, and the tab handlers skip the tab already
+    // current: the opening starts from none shown.
+    DisActiveController();
     curPageController = nullptr;
     switch (prePage) {
         case MENUUISTATE::COLLECTINGPAGE:

@@ -445,12 +445,13 @@ void GunPageController::OnClickEquipBtn(eng::Node*) {
 }
 
 void GunPageController::onEnabled() {
-    if (auto* v = myUIScrollView.get()) {
-        int c = *Kind().equipped;
-        if (c < 0 || (Kind().hand && GlobalInf::upgradeTutorialFlag)) c = 0;
-        v->ShowAt(c);
-    }
+    int c = *Kind().equipped;
+    if (c < 0 || (Kind().hand && GlobalInf::upgradeTutorialFlag)) c = 0;
+    // The base shows the content with all its children: the pages are filled after it, so the locks and
+    // stamps they hide stay hidden.
+    if (auto* v = myUIScrollView.get()) v->curIndex = std::clamp(c, 0, std::max(v->maxIndex, 0));
     WeaponPageController::onEnabled();
+    if (auto* v = myUIScrollView.get()) v->ShowAt(c);
     afterEnableFlag = true;
     preIndex = -1;
     OnResetBtn();

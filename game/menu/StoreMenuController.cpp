@@ -69,6 +69,10 @@ void StoreMenuController::onEnabled() {
     if (auto* b = backBtn.get()) menu::setActive(b->node(), true);
     menu::setActive(bottomLine, true);
     menu::setActive(shopPageRoot, true);
+    // Showing the store's objects with their children showed every page: only the current one stays.
+    for (auto* p : {packPageController.get(), handGunPageController.get(), machineGunPageController.get(),
+                    carPageController.get(), supplyPageController.get()})
+        if (p && p != curPageController.get()) p->node()->setOwnActive(false);
     backEnableFlag = false;
     int toggle = 0;
     switch (prePage) {

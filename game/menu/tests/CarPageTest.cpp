@@ -43,8 +43,8 @@ class CarPageTest : public StorePageTest {
     }
     ItemCarInfo& carAt(int k) { return car->itemCarList[static_cast<size_t>(k)]; }
     void open() {
+        shop->prePage = MENUUISTATE::VECHICLESPAGE;
         root->OnChangeStore();
-        shop->OnClickCarBtn(nullptr);
         frame();
     }
     std::vector<int> mapping{0, 1, 2, 3, 4};

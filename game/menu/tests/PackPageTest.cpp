@@ -48,9 +48,10 @@ class PackPageTest : public StorePageTest {
     }
     PackPage* pack(int i) { return packs->page[static_cast<size_t>(i)].get(); }
     void openPacks() {
+        shop->prePage = MENUUISTATE::PACKSPAGE;
         root->OnChangeStore();
-        shop->OnClickSaleBtn(nullptr);
         frame();
+        ASSERT_EQ(shop->curPageController.get(), static_cast<WeaponPageController*>(packs));
     }
     ItemGunInfo& gun(int i) { return hand->itemHandGunList[static_cast<size_t>(i)]; }
 
@@ -142,8 +143,8 @@ TEST_F(PackPageTest, SuppliesForGold) {
     build();
     supplies->healthKitMoney = 5;
     supplies->packKitMoney = 8;
+    shop->prePage = MENUUISTATE::ITEMSPAGE;
     root->OnChangeStore();
-    shop->OnClickSuppliesBtn(nullptr);
     frame();
     GlobalInf::gold = 5;
     supplies->OnClickHealthKitBtn(nullptr);

@@ -103,6 +103,14 @@ TEST_F(StoreTest, BackWaitsForTheOpeningAndReentryRunsItAgain) {
     EXPECT_EQ(GlobalInf::hartCount, 1) << "Play spends no heart";
 }
 
+TEST_F(StoreTest, OnlyTheOpenTabsPageIsShown) {
+    openStore();
+    for (WeaponPageController* p : {shop->packPageController.get(), shop->machineGunPageController.get(),
+                                    shop->carPageController.get(), shop->supplyPageController.get()})
+        EXPECT_FALSE(p->node()->isActive()) << p->node()->name();
+    EXPECT_TRUE(hand->node()->isActive());
+}
+
 TEST_F(StoreTest, TabDots) {
     buildMenu();
     frame();
