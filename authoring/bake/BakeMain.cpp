@@ -6,6 +6,7 @@
 #include "authoring/bake/AssetBake.h"
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/NpcBake.h"
+#include "authoring/bake/Manifest.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/UiLayoutImporter.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,9 @@ const std::vector<BakeRecipe>& recipes() {
         // Last: every check of the baked tree, so nothing the game cannot rely on ships.
         {"validate", "the checks every baked city must pass, each fault named with its source file and line",
          [](const std::string& assets, const std::string& out) { return CityValidator::Main(assets, out); }},
+        // After everything: the hashes of the whole tree, so two bakes of one source can be compared.
+        {"manifest", "manifest.txt: the hash and size of every baked file, sorted by path",
+         [](const std::string&, const std::string& out) { return Manifest::Main(out); }},
     };
     return list;
 }
