@@ -5,8 +5,8 @@
 
 #include "authoring/bake/AssetBake.h"
 #include "authoring/bake/CityValidator.h"
-#include "authoring/bake/NpcBake.h"
 #include "authoring/bake/Manifest.h"
+#include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/UiLayoutImporter.h"
 #include "engine/core/Log.h"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "authoring/bake/Manifest.h"
 
@@ -34,8 +35,13 @@ TEST(DeterminismTest, TwoBakesOfTheSameSourcesAreIdentical) {
     fs::remove_all(root);
     fs::create_directories(root);
     const fs::path a = root / "a", b = root / "b";
-    ASSERT_EQ(bakeInto(a), 0) << readAll(a.string() + ".log");
-    ASSERT_EQ(bakeInto(b), 0) << readAll(b.string() + ".log");
+    // The two fresh bakes run side by side.
+    int rcB = -1;
+    std::thread second([&] { rcB = bakeInto(b); });
+    const int rcA = bakeInto(a);
+    second.join();
+    ASSERT_EQ(rcA, 0) << readAll(a.string() + ".log");
+    ASSERT_EQ(rcB, 0) << readAll(b.string() + ".log");
     const std::string ma = readAll(a / Manifest::kFile), mb = readAll(b / Manifest::kFile);
     ASSERT_FALSE(ma.empty());
     EXPECT_NE(ma.find(" scenes/Trivanes.json\n"), std::string::npos) << ma;
