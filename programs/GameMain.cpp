@@ -26,6 +26,7 @@
 #include "game/foundation/AudioController.h"
 #include "game/foundation/FoundationServices.h"
 #include "game/foundation/LoadingController.h"
+#include "game/menu/MenuSenceBackBtnCtl.h"
 #include "programs/AppFlags.h"
 
 namespace city {
@@ -110,9 +111,11 @@ int gameMain(int argc, const char* const* argv) {
     // A store that cannot be opened stops the game here, before anything could be lost.
     std::unique_ptr<eng::KvStore> store = eng::openSqliteKv(dataDir + "/prefs.db");
     if (!store) {
-        std::fprintf(stderr, "game: cannot open the save file %s/prefs.db; it is kept as it is (the line above says why "
-                     "and how to fix it)\n",
-                     dataDir.c_str());
+        std::fprintf(
+            stderr,
+            "game: cannot open the save file %s/prefs.db; it is kept as it is (the line above says why "
+            "and how to fix it)\n",
+            dataDir.c_str());
         return 1;
     }
 
@@ -221,6 +224,8 @@ int gameMain(int argc, const char* const* argv) {
     // Every run says where it ended, for scripts and tests.
     std::printf("game: %lld frames, scene %s\n", static_cast<long long>(engine->time().frame() + 1),
                 scenes->sceneName().c_str());
+    if (const std::string page = MenuSenceBackBtnCtl::Describe(); !page.empty())
+        std::printf("game: %s\n", page.c_str());
     std::fflush(stdout);
     int code = engine->exitCode();
     if (shot) {

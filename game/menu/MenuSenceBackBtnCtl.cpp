@@ -202,6 +202,15 @@ void MenuSenceBackBtnCtl::ADPageBack() {
     Platform::hideFullScreenSmall();
 }
 
+std::string MenuSenceBackBtnCtl::Describe() {
+    const MenuSenceBackBtnCtl* self = instance.get();
+    if (!self) return "";
+    std::string name = "?";
+    for (const auto& [value, text] : eng::EnumTraits<MENUUISTATE>::names())
+        if (value == self->curState) name = text;
+    return "menu page " + name + ", history " + std::to_string(self->preState.Count);
+}
+
 ENG_REGISTER(MenuSenceBackBtnCtl)
 
 }  // namespace city

@@ -1,6 +1,8 @@
 #pragma once
 // The menu's page stack (the page on top and the pages below it) and the back key: one handler per page
 // state, behind the guards for the menu tutorial, the host's interstitial and a running rewarded video.
+#include <string>
+
 #include "engine/core/Comp.h"
 #include "game/foundation/GameEnums.h"
 #include "game/foundation/ToolFunction.h"
@@ -19,6 +21,8 @@ class MenuSenceBackBtnCtl : public eng::Comp {
     /// The pages below it, most recent on top.
     MyStack<MENUUISTATE> preState;
 
+    /// "menu page <state>, history <n>" of the live stack, or "" when there is none (run summaries).
+    static std::string Describe();
     /// Pushes curState, then shows newState.
     void ChangeMenuUIState(MENUUISTATE newState);
     /// Back to the page below (MAINPAGE when the history is empty).
