@@ -1,17 +1,23 @@
-// The menu scene's per-frame cost with the start menu shown, and the cost of opening the store on a tab.
+// The menu scene's per-frame cost with the start menu shown, the cost of opening the store on a tab, and the
+// shipped menu scene's load to its first frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scenes.h"
 #include "engine/store/KvStore.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/TextWidget.h"
+#include "engine/ui/Ui.h"
 #include "game/foundation/GameContext.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
@@ -113,6 +119,49 @@ void BM_OpenStoreOnATab(benchmark::State& state) {
     state.SetLabel("budget: under 1 ms");
 }
 BENCHMARK(BM_OpenStoreOnATab)->Unit(benchmark::kMicrosecond);
+
+// The shipped "MenuSence" from its file (the resource cache emptied first, so the rig template, clips and
+// atlas are read again) to the end of its first frame, headless.
+void BM_MenuSceneLoadToFirstFrame(benchmark::State& state) {
+    eng::Log::setEcho(false);
+    GlobalInf::resetForTest();
+    GlobalDefine::resetForTest();
+    StoreDateController::resetForTest();
+    GlobalDefine::initFrom(1280, 720, 2048);
+    auto kv = eng::makeMemoryKv();
+    eng::EngineConfig cfg;
+    cfg.store = kv.get();
+    cfg.headless = true;
+    cfg.screenW = 1280;
+    cfg.screenH = 720;
+    auto engine = std::make_unique<eng::Engine>(cfg);
+    GameContext::bind(engine.get());
+    engine->addModule(std::make_unique<eng::Input>());
+    engine->addModule(std::make_unique<eng::Animation>());
+    engine->addModule(std::make_unique<eng::Ui>(*engine));
+    engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
+    auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+    eng::res().setRoots(eng::defaultAssetRoots());
+    if (!scenes->readBuildList()) {
+        state.SkipWithError("no build list");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::res().clearCache();
+        state.ResumeTiming();
+        if (!scenes->activateNow("MenuSence")) {
+            state.SkipWithError("MenuSence does not load");
+            break;
+        }
+        engine->runFrame(1.0 / 60);
+    }
+    state.SetLabel("budget: under 200 ms");
+    GameContext::bind(nullptr);
+    engine.reset();
+    eng::res().setRoots({});
+}
+BENCHMARK(BM_MenuSceneLoadToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

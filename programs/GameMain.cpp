@@ -224,9 +224,10 @@ int gameMain(int argc, const char* const* argv) {
     // Every run says where it ended, for scripts and tests.
     std::printf("game: %lld frames, scene %s\n", static_cast<long long>(engine->time().frame() + 1),
                 scenes->sceneName().c_str());
-    if (const std::string page = MenuSenceBackBtnCtl::Describe(); !page.empty())
-        std::printf("game: %s\n", page.c_str());
     std::fflush(stdout);
+    // On standard error, so the summary stays the one line scripts read.
+    if (const std::string page = MenuSenceBackBtnCtl::Describe(); !page.empty())
+        std::fprintf(stderr, "game: %s\n", page.c_str());
     int code = engine->exitCode();
     if (shot) {
         eng::Image img = render->capture();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "engine/store/KvStore.h"
@@ -45,7 +46,14 @@ const char* kTour = R"(# store, the vehicles tab, back, settings, its close, the
 702 touch 0 up 570 190
 )";
 
-TEST(MenuTour, EveryStepReachesItsPageAndTheTourEndsOnTheMainPage) {
+struct Stop {
+    int frames;
+    const char* page;
+};
+
+// Runs the tour on a fresh data folder past the first launch, up to each stop in turn, and reads the page
+// each run ends on.
+void tourTo(std::initializer_list<Stop> stops) {
     const fs::path dir = fs::temp_directory_path() / ("city-tour-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
@@ -56,14 +64,7 @@ TEST(MenuTour, EveryStepReachesItsPageAndTheTourEndsOnTheMainPage) {
     }
     const std::string script = (dir / "tour.txt").string();
     std::ofstream(script) << kTour;
-    struct Stop {
-        int frames;
-        const char* page;
-    };
-    for (const Stop s :
-         {Stop{150, "menu page HANDGUNPAGE, history 1"}, Stop{260, "menu page VECHICLESPAGE, history 1"},
-          Stop{400, "menu page MAINPAGE, history 0"}, Stop{460, "menu page SETTINGPAGE, history 1"},
-          Stop{650, "menu page EXITPAGE, history 1"}, Stop{900, "menu page MAINPAGE, history 0"}}) {
+    for (const Stop s : stops) {
         SCOPED_TRACE(s.frames);
         const std::string out = runGame("--headless --screen 800x480 --frames " + std::to_string(s.frames) +
                                         " --data-dir " + (dir / "data").string() + " --script " + script);
@@ -72,6 +73,18 @@ TEST(MenuTour, EveryStepReachesItsPageAndTheTourEndsOnTheMainPage) {
         EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
     }
     fs::remove_all(dir);
+}
+
+TEST(MenuTour, TheStoreItsTabAndBack) {
+    tourTo({{150, "menu page HANDGUNPAGE, history 1"},
+            {260, "menu page VECHICLESPAGE, history 1"},
+            {400, "menu page MAINPAGE, history 0"}});
+}
+
+TEST(MenuTour, SettingsTheQuitDialogAndTheEndOnTheMainPage) {
+    tourTo({{460, "menu page SETTINGPAGE, history 1"},
+            {650, "menu page EXITPAGE, history 1"},
+            {900, "menu page MAINPAGE, history 0"}});
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "game/menu/MenuPlayerModel.h"
 
+#include <algorithm>
+
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/scene/Spawn.h"
 #include "game/menu/MenuNodes.h"
 
@@ -11,11 +14,25 @@ namespace city {
 void MenuPlayerModel::reflect(eng::Reflect<MenuPlayerModel>& r) {
     r.field("model", &MenuPlayerModel::model)
         .field("clip", &MenuPlayerModel::clip)
+        .field("keepClips", &MenuPlayerModel::keepClips)
         .field("turnSpeed", &MenuPlayerModel::turnSpeed);
 }
 
 void MenuPlayerModel::onCreate() {
-    if (model) figure_ = eng::spawn(model, node());
+    if (!model) return;
+    // Built under a hidden holder, so its clip player is trimmed before its enable step loads the clips.
+    eng::Node* holder = world().create("Figure", node());
+    holder->setOwnActive(false);
+    figure_ = eng::spawn(model, holder);
+    if (eng::Node* f = figure_.get())
+        if (auto* player = f->find<eng::ClipPlayer>()) {
+            auto wanted = [this](const std::string& path) {
+                const std::string name = path.substr(path.rfind('/') + 1);
+                return name == clip || std::find(keepClips.begin(), keepClips.end(), name) != keepClips.end();
+            };
+            std::erase_if(player->clipPaths, [&](const std::string& p) { return !wanted(p); });
+        }
+    holder->setOwnActive(true);
 }
 
 void MenuPlayerModel::onEnabled() {

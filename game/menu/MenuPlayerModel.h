@@ -1,7 +1,9 @@
 #pragma once
 // The player's figure in the menu's 3D view: the character rig instantiated under this object, playing
-// its idle clip, optionally turning slowly on real time.
+// its idle clip, optionally turning slowly on real time. Only the clips the menu plays are loaded (the rig
+// carries every clip of the city, most of the scene's load time).
 #include <string>
+#include <vector>
 
 #include "engine/core/Comp.h"
 #include "engine/core/Ref.h"
@@ -17,6 +19,8 @@ class MenuPlayerModel : public eng::Comp {
     eng::Ref<eng::Template> model;
     /// The clip played while shown ("" plays none).
     std::string clip = "idle0";
+    /// Further clips the figure keeps beside clip (by name); the rig's other clips are dropped.
+    std::vector<std::string> keepClips{"stand"};
     /// Degrees per second about the vertical axis.
     float turnSpeed = 0.f;
 
