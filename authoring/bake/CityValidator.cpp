@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "authoring/bake/NpcChecks.h"
 #include "authoring/bake/RoadChecks.h"
 #include "authoring/bake/SystemChecks.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,8 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"route tables", "roads", &RoadChecks::Routes},
         {"per-level tables", "systems", &SystemChecks::LevelArrays},
         {"spawn profiles", "systems", &SystemChecks::SpawnProfiles},
+        {"person templates", "systems", &NpcChecks::Templates},
+        {"stats table", "systems", &NpcChecks::StatsTable},
     };
     return list;
 }

@@ -55,9 +55,13 @@ eng::Node* Bone(eng::Node* model, const char* bone) {
     return model->findPath(eng::rigPath(bone));
 }
 
-std::vector<std::string> CharacterClipPaths() {
-    std::vector<std::string> out;
-    for (const auto& g : clipgen::characterClips()) out.push_back(g.resPath);
+const std::vector<std::string>& CharacterClipPaths() {
+    // Generating the clips takes a while: once per process is enough.
+    static const std::vector<std::string> out = [] {
+        std::vector<std::string> o;
+        for (const auto& g : clipgen::characterClips()) o.push_back(g.resPath);
+        return o;
+    }();
     return out;
 }
 

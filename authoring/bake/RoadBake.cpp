@@ -104,11 +104,11 @@ bool RoadBake::Import(const std::string& templatesRoot) {
         !writeFile(fs::path(templatesRoot) / "templates/Authoring/LightSystem.json", kLightTemplate, errors_))
         return false;
     // The bake's own output first, then the source assets the scene's templates come from.
-    if (assetsRoot_.empty())
-        eng::res().setRoots({templatesRoot});
-    else
-        eng::res().setRoots({templatesRoot, assetsRoot_});
-    eng::res().clearCache();
+    // Setting the roots empties the cache, which would drop the templates the source scene already holds
+    // (its references would all be written as none): set them only when they differ.
+    std::vector<std::string> roots{templatesRoot};
+    if (!assetsRoot_.empty()) roots.push_back(assetsRoot_);
+    if (eng::res().roots() != roots) eng::res().setRoots(roots);
     eng::Ref<eng::Template> pointTmpl = eng::res().tmpl("Authoring/RoadPoint");
     eng::Ref<eng::Template> lightTmpl = eng::res().tmpl("Authoring/LightSystem");
     if (!pointTmpl || !lightTmpl) {

@@ -19,6 +19,7 @@
 #include "engine/scene/SceneDesc.h"
 #include "engine/scene/SceneIo.h"
 #include "engine/ui/SpriteWidget.h"
+#include "game/ai/AIInfoList.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/Controller.h"
@@ -454,6 +455,60 @@ TEST_F(BakedCity, BakingTwiceWritesTheSameFiles) {
     // The shipped sketch leaves no road end out and every road has its namesake.
     EXPECT_FALSE(eng::Log::contains("more than three ends in reach"));
     EXPECT_FALSE(eng::Log::contains("ttt"));
+}
+
+// The stats in the baked scene are the shipped table: thirteen kinds at four levels, and the pedestrians' row
+// in the NPC pool, whichever way they reached the scene.
+TEST_F(BakedCity, TheStatsTableHoldsTheShippedValuesOfEveryKindAndLevel) {
+    const AIInfoList* stats = nullptr;
+    const NPCPoolController* pool = nullptr;
+    for (eng::Node* r : engine->world().roots()) {
+        if (!stats) stats = r->findBelow<AIInfoList>(true);
+        if (!pool) pool = r->findBelow<NPCPoolController>(true);
+    }
+    ASSERT_TRUE(stats && pool);
+    struct Row {
+        const char* kind;
+        char weapon;  // P, H(and gun) or M(achine gun)
+        int health[4];
+        float attack, shotsPerSecond, accuracy;
+        int money[4];
+        float bulletRate;
+    } const rows[] = {{"GANSTARWHITE_PUNCH", 'P', {60, 80, 110, 150}, 8, 1, 0, {20, 30, 45, 60}, 0.2f},
+                      {"GANSTARWHITE_HG", 'H', {70, 90, 120, 160}, 6, 1.2f, 0.35f, {30, 45, 60, 80}, 0.35f},
+                      {"GANSTARBLACK_PUNCH", 'P', {70, 90, 120, 160}, 9, 1, 0, {25, 35, 50, 65}, 0.2f},
+                      {"GANSTARBLACK_HG", 'H', {80, 100, 130, 170}, 7, 1.2f, 0.35f, {35, 50, 65, 85}, 0.35f},
+                      {"GANSTARBLACK_MG", 'M', {90, 120, 150, 200}, 4, 6, 0.2f, {40, 60, 80, 110}, 0.45f},
+                      {"GANSTARNAKED_PUNCH", 'P', {80, 100, 130, 170}, 10, 1, 0, {30, 40, 55, 70}, 0.25f},
+                      {"GANSTARNAKED_HG", 'H', {90, 110, 140, 180}, 7, 1.3f, 0.38f, {40, 55, 70, 90}, 0.4f},
+                      {"GANSTARNAKED_MG", 'M', {110, 140, 170, 220}, 5, 6, 0.22f, {50, 70, 90, 120}, 0.5f},
+                      {"POLICE1_HG", 'H', {80, 100, 130, 170}, 7, 1.5f, 0.4f, {25, 35, 45, 60}, 0.4f},
+                      {"POLICE2_HG", 'H', {100, 120, 150, 190}, 8, 1.5f, 0.45f, {30, 40, 55, 70}, 0.4f},
+                      {"POLICE2_MG", 'M', {110, 140, 170, 220}, 5, 7, 0.25f, {35, 50, 65, 85}, 0.5f},
+                      {"NORMALBLACK_PUNCH", 'P', {50, 60, 75, 90}, 5, 1, 0, {10, 15, 20, 25}, 0.15f},
+                      {"NORMALBLACK_HG", 'H', {55, 65, 80, 100}, 5, 1, 0.3f, {15, 20, 28, 35}, 0.25f}};
+    ASSERT_EQ(stats->aiData.size(), std::size(rows));
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        const Row& row = rows[k];
+        ASSERT_EQ(stats->aiData[k].infoList.size(), 4u) << row.kind;
+        for (int l = 0; l < 4; ++l) {
+            SCOPED_TRACE(testing::Message() << row.kind << " level " << l);
+            const AIInfo& a = stats->aiData[k].infoList[static_cast<size_t>(l)];
+            EXPECT_EQ(a.health, row.health[l]);
+            EXPECT_FLOAT_EQ(a.attackVal, row.attack);
+            EXPECT_NEAR(a.fireInterval, 1.f / row.shotsPerSecond, 1e-6f);
+            EXPECT_FLOAT_EQ(a.accuracy, row.accuracy);
+            EXPECT_EQ(a.handGunFlag, row.weapon == 'H');
+            EXPECT_EQ(a.machineGunFlag, row.weapon == 'M');
+            EXPECT_EQ(a.fallingMoney, row.money[l]);
+            EXPECT_FLOAT_EQ(a.bulletRate, row.bulletRate);
+        }
+    }
+    EXPECT_EQ(pool->normalAIHealthVal, (std::vector<int>{40, 50, 60, 70}));
+    EXPECT_EQ(pool->normalAIFallingMoney, (std::vector<int>{5, 8, 12, 15}));
+    EXPECT_FLOAT_EQ(pool->normalAIBulletRate, 0.1f);
+    EXPECT_TRUE(pool->normalWhitePreferb && pool->police2Preferb && pool->normalWomen2Preferb)
+        << "the pool names the person templates";
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // The checks of the city's per-level tables: short arrays are named by object, component and field.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "authoring/bake/CityValidator.h"
+#include "authoring/bake/NpcBake.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/Resources.h"
+#include "game/ai/AIInfoList.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/Controller.h"
 #include "game/city/NPCPoolController.h"
@@ -62,6 +68,56 @@ TEST(SystemChecks, EveryKindOfEverySpawnProfileCanBeRolled) {
     EXPECT_NE(errors[0].find("infoList[2].rate[1] = 12"), std::string::npos);
     EXPECT_NE(errors[1].find("infoList[3]: 2 rates for 3 kinds"), std::string::npos);
     NPCGenerateInfoList::instance = nullptr;
+}
+
+// A person template short of punched clips, and a ragdoll whose children leave the model's order, fail
+// naming the file and the field; the templates as baked pass.
+TEST(SystemChecks, PersonTemplatesNeedTheirClipsBonesAndARagdollInTheirModelsOrder) {
+    eng::Log::setEcho(false);
+    const std::string dir = testing::TempDir() + "npc_checks_" + std::to_string(::getpid());
+    ASSERT_EQ(NpcBake::Main(dir), 0);
+    auto damage = [&](const std::string& file, const std::string& from, const std::string& to) {
+        std::string text;
+        ASSERT_TRUE(eng::readTextFile(dir + "/templates/" + file, text));
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        ASSERT_TRUE(eng::writeTextFile(dir + "/templates/" + file, text));
+    };
+    damage("NPC/NormalWomen.json", "\"punched0\",", "");
+    damage("NPCRagdoll/Police1.json", "\"name\": \"ThighL\"", "\"name\": \"LegL\"");
+    eng::res().setRoots({dir});
+    eng::res().clearCache();
+    eng::Engine engine;
+    auto* pool = engine.world().create("NPCPool")->add<NPCPoolController>();
+    pool->normalWhitePreferb = eng::res().tmpl("NPC/NormalWhite");
+    pool->normalWomenPreferb = eng::res().tmpl("NPC/NormalWomen");
+    pool->police1Preferb = eng::res().tmpl("NPC/Police1");
+    pool->normalAIHealthVal = {40, 50, 60, 70};
+    pool->normalAIFallingMoney = {5, 8, 12, 15};
+    auto* stats = engine.world().create("Registry")->add<AIInfoList>();
+    stats->aiData.resize(13);
+    for (auto& k : stats->aiData) k.infoList.resize(4);
+    stats->aiData[5].infoList.resize(3);
+    RoadSketch sketch;
+    const CityCheckInput in{sketch, engine.world()};
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CityValidator::Run(in, errors, "systems"));
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    EXPECT_NE(all.find("templates/NPC/NormalWomen.json: AIController.punchedState.animaClip holds 2 clips"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("templates/NPCRagdoll/Police1.json: the ragdoll of NPC/Police1 does not follow"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("AIInfoList.aiData[5].infoList holds 3 levels"), std::string::npos) << all;
+    EXPECT_EQ(all.find("NormalWhite"), std::string::npos) << "the baked template passes";
+    EXPECT_EQ(errors.size(), 3u) << all;
+    NPCPoolController::instance = nullptr;
+    AIInfoList::instance = nullptr;
+    eng::res().setRoots(eng::defaultAssetRoots());
+    eng::res().clearCache();
 }
 
 }  // namespace
