@@ -189,12 +189,15 @@ void BM_GetNPCFromTheFreeList(benchmark::State& state) {
     City& c = cityRun();
     if (!c.ok()) return state.SkipWithError("the city did not load");
     const eng::vec3 pos = c.point(2)->position + eng::vec3(0.f, 0.f, 9.f);
+    int placed = 0;
     for (auto _ : state) {
         c.pool->GetNPC(c.point(2), c.point(1), pos);
         state.PauseTiming();
+        placed += !c.pool->enableAIList.empty();
         if (!c.pool->enableAIList.empty()) c.pool->RecycleAI(c.pool->enableAIList.back().get());
         state.ResumeTiming();
     }
+    state.counters["placed"] = benchmark::Counter(placed, benchmark::Counter::kAvgIterations);
     state.SetLabel("budget: under 20 us");
 }
 BENCHMARK(BM_GetNPCFromTheFreeList);
@@ -212,13 +215,16 @@ void BM_GetNPCAsANewCopy(benchmark::State& state) {
         }
     };
     emptyFreeLists();
+    int placed = 0;
     for (auto _ : state) {
         c.pool->GetNPC(c.point(2), c.point(1), pos);
         state.PauseTiming();
+        placed += !c.pool->enableAIList.empty();
         if (!c.pool->enableAIList.empty()) c.pool->RecycleAI(c.pool->enableAIList.back().get());
         emptyFreeLists();
         state.ResumeTiming();
     }
+    state.counters["placed"] = benchmark::Counter(placed, benchmark::Counter::kAvgIterations);
     state.SetLabel("budget: under 200 us");
 }
 BENCHMARK(BM_GetNPCAsANewCopy);

@@ -1,5 +1,6 @@
 #include "game/menu/ItemPage.h"
 
+#include "engine/core/Fields.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/TextWidget.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -1,5 +1,6 @@
 #include "game/menu/VexuAnimaTool.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Node.h"
 #include "game/foundation/GlobalDefine.h"
 
