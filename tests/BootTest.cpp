@@ -242,4 +242,73 @@ TEST_F(BootFixture, StorePurchaseAndUpgradeAreKeptAcrossARestart) {
     EXPECT_EQ(host->getInt("cash", -1), 400);
 }
 
+// The colour at (x, y from the top) of a PNG, or all -1 when it cannot be read.
+std::array<int, 3> pixelAt(const std::string& png, int x, int y) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+    std::array<int, 3> c{-1, -1, -1};
+    if (!px) return c;
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+        const unsigned char* p =
+            px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        c = {p[0], p[1], p[2]};
+    }
+    stbi_image_free(px);
+    return c;
+}
+
+bool orange(const std::array<int, 3>& c) {
+    return c[0] > 180 && c[1] > 70 && c[1] < 200 && c[2] < 120;
+}
+
+struct ScreenCase {
+    int w, h;
+    int arrowTaps;     // to the locked gun at index 2
+    int goldX, goldY;  // the gold button's centre, from the top
+};
+
+// The hand-gun page shot offscreen on an owned and on a locked gun at two screen sizes, into
+// build/test/screens/store/; the gold button sits at 0.37 (owned) or 0.27 (locked) of the width from the
+// centre, 110 units below it.
+TEST_F(BootFixture, HandGunPageScreens) {
+    const fs::path out = fs::path(CITY_SCREENS_DIR) / "store";
+    fs::create_directories(out);
+    // Each run is a full start of the program under the sanitizers: the two screen sizes are split over
+    // the owned and the locked gun to keep the test within its time.
+    for (ScreenCase c : {ScreenCase{1280, 720, 2, 986, 525}, ScreenCase{800, 480, 0, 696, 350}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " taps " +
+                     std::to_string(c.arrowTaps));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            auto prefs = eng::openSqliteKv((dir / "prefs.db").string());
+            ASSERT_TRUE(prefs);
+            prefs->setInt("firstOpenGameFlag", 1);
+            prefs->setInt("handGunNum_0", 1);
+            prefs->setInt("handgunIndex", 0);
+        }
+        const float k = static_cast<float>(c.h) / 480.f;
+        auto px = [&](float ux, float uy) {
+            return std::to_string(static_cast<int>(c.w / 2 + ux * k)) + " " +
+                   std::to_string(static_cast<int>(c.h / 2 + uy * k));
+        };
+        const fs::path script = dir / "screens.script";
+        {
+            std::ofstream s(script);
+            s << "400 touch 0 down " << px(-325, -170) << "\n403 touch 0 up " << px(-325, -170) << "\n";
+            for (int t = 0; t < c.arrowTaps; ++t)
+                s << 520 + 80 * t << " touch 0 down " << px(50, 20) << "\n"
+                  << 523 + 80 * t << " touch 0 up " << px(50, 20) << "\n";
+        }
+        const fs::path png = out / ("handgun-" + std::string(c.arrowTaps ? "locked-" : "owned-") +
+                                    std::to_string(c.w) + "x" + std::to_string(c.h) + ".png");
+        const GameRun run = runGame("--frames 760 --screen " + std::to_string(c.w) + "x" +
+                                    std::to_string(c.h) + " --script " + script.string() + " --screenshot " +
+                                    png.string() + " --data-dir " + dir.string());
+        ASSERT_EQ(run.code, 0) << run.out;
+        const auto centre = pixelAt(png.string(), c.goldX, c.goldY);
+        EXPECT_TRUE(orange(centre)) << centre[0] << "," << centre[1] << "," << centre[2];
+    }
+}
+
 }  // namespace
