@@ -1,0 +1,271 @@
+// The city's HUD and pages drawn offscreen at 800 x 480 from the shipped scene, the baked page templates and
+// the baked atlas; each writes build/test/screenshots/<page>.png and checks a few pixel facts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/store/KvStore.h"
+#include "engine/ui/SpriteWidget.h"
+#include "engine/ui/TextWidget.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiPainter.h"
+#include "game/city/tests/CityFixture.h"
+#include "game/foundation/GameContext.h"
+#include "game/gameui/BlackScreen.h"
+#include "game/gameui/BuyHartPageController.h"
+#include "game/gameui/BuyKitPageController.h"
+#include "game/gameui/CityPages.h"
+#include "game/gameui/DialogUIController.h"
+#include "game/gameui/GameSenceBackBtnCtl.h"
+#include "game/gameui/GameUIController.h"
+#include "game/gameui/PauseUIControllor.h"
+#include "game/gameui/StateUIController.h"
+#include "game/gameui/TaskBoardController.h"
+#include "game/gameui/tests/HudFixture.h"
+#include "game/missions/DeadUIControllor.h"
+#include "game/missions/TaskBoxUIController.h"
+#include "game/missions/TaskLabelUIController.h"
+
+namespace city::test {
+namespace {
+
+constexpr int kW = 800, kH = 480;
+
+// The shipped city with its renderer; the HUD of the scene, not a fixture.
+struct CityShot : ::testing::Test {
+    std::unique_ptr<eng::KvStore> store = eng::makeMemoryKv();
+    std::unique_ptr<eng::Engine> engine;
+    eng::Renderer* render = nullptr;
+    std::unique_ptr<eng::UiPainter> painter;
+    GameUIController* hud = nullptr;
+
+    void SetUp() override {
+        eng::Log::setEcho(false);
+        resetStatics();
+        resetCityStatics();
+        resetHudStatics();
+        eng::EngineConfig cfg;
+        cfg.screenW = kW;
+        cfg.screenH = kH;
+        cfg.headless = true;
+        cfg.store = store.get();
+        engine = std::make_unique<eng::Engine>(cfg);
+        GameContext::bind(engine.get());
+        std::string err;
+        auto made = eng::Renderer::create({eng::RenderConfig::Kind::Offscreen, kW, kH, "hud"}, err);
+        ASSERT_TRUE(made) << err;
+        engine->addModule(std::make_unique<eng::Input>());
+        eng::installPhysics(*engine);
+        auto* ui = engine->addModule(std::make_unique<eng::Ui>(*engine));
+        engine->addModule(std::make_unique<eng::Animation>());
+        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
+        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+        render = engine->addModule(std::move(made));
+        painter = std::make_unique<eng::UiPainter>(*ui, render->canvas());
+        eng::res().setRoots(eng::defaultAssetRoots());
+        GlobalDefine::initFrom(kW, kH, 2048);
+        // A returning player, past the guidance, so nothing but the HUD shows.
+        GlobalInf::gameState = GameStateController::MAXSTATENUM;
+        ASSERT_TRUE(scenes->readBuildList() && scenes->activateNow("Trivanes"));
+        // Past the free-roam reset's reveal.
+        frames(70);
+        hud = GameUIController::instance.get();
+        ASSERT_NE(hud, nullptr);
+    }
+    void TearDown() override {
+        painter.reset();
+        engine.reset();
+        GameContext::bind(nullptr);
+        resetHudStatics();
+        resetCityStatics();
+        resetStatics();
+        eng::res().setRoots({});
+    }
+    void frames(int n, double dt = 1.0 / 60) {
+        for (int i = 0; i < n; ++i) engine->runFrame(dt);
+    }
+    /// Draws a frame, writes it under the build's screenshots folder and returns it.
+    eng::Image shoot(const std::string& page) {
+        frames(2);
+        eng::Image img = render->capture();
+        const std::filesystem::path dir = std::filesystem::path(CITY_BUILD_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        std::string error;
+        EXPECT_TRUE(img.writePng((dir / (page + ".png")).string(), error)) << error;
+        return img;
+    }
+    /// The pixel at a UI point (origin at the screen's centre, y up; the capture's rows run bottom up).
+    static glm::u8vec4 at(const eng::Image& img, float x, float y) {
+        const int px = static_cast<int>(x + kW / 2.f), py = static_cast<int>(kH / 2.f + y);
+        return img.at(px, py);
+    }
+    /// Light pixels (every channel above 170) in a UI rectangle: drawn text is white.
+    static int bright(const eng::Image& img, float x, float y, float w, float h) {
+        int n = 0;
+        for (float yy = y - h / 2; yy < y + h / 2; ++yy)
+            for (float xx = x - w / 2; xx < x + w / 2; ++xx) {
+                const glm::u8vec4 p = at(img, xx, yy);
+                n += p.r > 170 && p.g > 170 && p.b > 170;
+            }
+        return n;
+    }
+    static bool dark(glm::u8vec4 p) { return p.r + p.g + p.b < 30; }
+    template <class T>
+    T* find(const char* name) {
+        eng::Node* n = engine->world().findNode(name);
+        return n ? n->find<T>() : nullptr;
+    }
+};
+
+TEST_F(CityShot, HudOnFoot) {
+    hud->bulletNumLabel->setText("9/33");
+    hud->bulletNumLabel->node()->setOwnActive(true);
+    const eng::Image img = shoot("hud_on_foot");
+    // The stick's ring at the bottom left (ring width 151 around (130, 110) of the bottom-left corner).
+    const glm::u8vec4 ring = at(img, -400 + 130 - 70, -240 + 110);
+    EXPECT_FALSE(dark(ring)) << "stick ring";
+    EXPECT_FALSE(dark(at(img, 370 - 9, 210))) << "pause button";
+    EXPECT_GT(bright(img, 250, 138, 80, 24), 10) << "ammunition text";
+}
+
+TEST_F(CityShot, HudDriving) {
+    eng::Node* car = engine->world().create("TestCar");
+    auto* v = car->add<VechicleController>();
+    v->carType = CARTYPE::NORMAILCAR;
+    eng::Node* p = engine->world().create("TestPlayer");
+    auto* pc = p->add<PlayerController>();
+    pc->car = v;
+    pc->curState = PLAYERSTATE::CAR;
+    hud->playerCtl = pc;
+    GlobalInf::carCtrlType = CARCTRLTYPE::BUTTON;
+    hud->OnChangCarUI();
+    const eng::Image img = shoot("hud_driving");
+    EXPECT_FALSE(dark(at(img, 320, -76.8f))) << "accelerate pedal";
+    EXPECT_FALSE(dark(at(img, -320, -150))) << "steer left";
+}
+
+TEST_F(CityShot, PausePage) {
+    GlobalInf::curDistance = 1.5f;
+    hud->OnClickPauseBtn(nullptr);
+    const eng::Image img = shoot("pause");
+    EXPECT_FALSE(dark(at(img, 0, -120))) << "panel at the centre";
+    EXPECT_EQ(hud->pauseUIControllor->curDistance->text(), "1.50km");
+    EXPECT_GT(bright(img, 150, 100, 90, 26), 20) << "1.50km drawn";
+}
+
+TEST_F(CityShot, LevelUpPopup) {
+    eng::Node* page = CityPages::Open(engine->world(), "UI/LevelUpUI", hud->rootContainner.get());
+    ASSERT_NE(page, nullptr);
+    const eng::Image img = shoot("levelup");
+    EXPECT_FALSE(dark(at(img, 0, -120))) << "panel";
+    EXPECT_GT(bright(img, 0, -75, 60, 30), 10) << "OK caption";
+}
+
+TEST_F(CityShot, TaskBoxAndBriefing) {
+    hud->taskLabelUI->node()->setActiveTree(true);
+    eng::Image img = shoot("taskbox");
+    EXPECT_FALSE(dark(at(img, 0, 20 + 100))) << "task box panel";
+    EXPECT_GT(bright(img, 0, 20 - 70, 50, 30), 10) << "OK caption";
+    hud->gameMode = GAMEMODE::DELIVER;
+    hud->OnClickTaskLabelBtn(nullptr);
+    img = shoot("briefing");
+    EXPECT_FALSE(dark(at(img, 0, 170))) << "briefing panel";
+    EXPECT_GT(bright(img, 110, -130, 50, 30), 10) << "OK caption";
+}
+
+TEST_F(CityShot, DeathScreen) {
+    GlobalInf::curDistance = 2.25f;
+    GlobalInf::curKill = 4;
+    hud->OnDieUIEnable();
+    const eng::Image img = shoot("death");
+    EXPECT_GT(bright(img, 90, 40, 90, 26), 15) << "distance";
+    EXPECT_GT(bright(img, 90, 0, 60, 26), 10) << "time";
+    EXPECT_GT(bright(img, 90, -40, 40, 26), 5) << "kills";
+}
+
+TEST_F(CityShot, HeartsPageAtThreeOfFive) {
+    GlobalInf::gameLevel = 2;
+    GlobalInf::hartCount = 3;
+    eng::Node* page = CityPages::Open(engine->world(), "UI/BuyHartUI", hud->rootContainner.get());
+    ASSERT_NE(page, nullptr);
+    const eng::Image img = shoot("hearts");
+    // The bar is 300 wide at (0, 40): 3 of 5 fills it to 60 %.
+    const glm::u8vec4 filled = at(img, -150 + 0.5f * 300 - 30, 40 + 8),
+                      empty = at(img, -150 + 0.7f * 300, 40 + 8);
+    EXPECT_GT(filled.r, empty.r + 40) << "fill colour at 50 %, none at 70 %";
+    EXPECT_EQ(BuyHartPageController::instance->hartValLabel->text(), "3/5");
+    EXPECT_GT(bright(img, 0, 40, 50, 24), 10) << "3/5 drawn";
+}
+
+TEST_F(CityShot, KitPageWithAndWithoutTheVideo) {
+    BuyKitPageController* kit = hud->buyKitPage.get();
+    kit->node()->setActiveTree(true);
+    kit->ResetPage(true);
+    eng::Image img = shoot("kit");
+    EXPECT_FALSE(dark(at(img, 0, 100))) << "panel at the centre";
+    GlobalInf::adsHealthKitFlag = true;
+    Platform::isLowAPILevel = false;
+    // Without a host no video is offered: the offer is shown here directly as the page would place it.
+    kit->videoRoot->setActiveTree(true);
+    kit->videoRoot->setLocalPos(eng::vec3(80.f, 0.f, 0.f));
+    kit->pageRoot->setLocalPos(eng::vec3(80.f, 0.f, 0.f));
+    img = shoot("kit_video");
+    EXPECT_FALSE(dark(at(img, -220, 0))) << "the video offer beside the page";
+}
+
+TEST_F(CityShot, RatingPage) {
+    eng::Node* page = CityPages::Open(engine->world(), "UI/RatePage", hud->rootContainner.get());
+    ASSERT_NE(page, nullptr);
+    const eng::Image img = shoot("rate");
+    EXPECT_GT(bright(img, 0, 75, 300, 30), 40) << "the question";
+}
+
+TEST_F(CityShot, Dialog) {
+    GlobalInf::gameState = 3;
+    hud->dialogUIController->Reset();
+    frames(30);
+    const eng::Image img = shoot("dialog");
+    EXPECT_EQ(hud->dialogUIController->titleLabel->text(), "SECRET ITEM");
+    EXPECT_GT(bright(img, 0, 110, 200, 30), 30) << "title drawn";
+}
+
+TEST_F(CityShot, GuidedLabelAndBoardAt105) {
+    StateUIController* label = hud->stateUIController.get();
+    label->node()->setActiveTree(true);
+    label->label->setText("Follow The Map To The First Mission");
+    hud->timeCountFlag = true;
+    hud->taskBoardController->ResetTaskBoardUI();
+    hud->taskBoardController->SetTime(65.f);
+    const eng::Image img = shoot("guidance");
+    EXPECT_GT(bright(img, 0, -200, 300, 24), 40) << "guided label";
+    EXPECT_GT(bright(img, -36, 190, 24, 36), 20) << "minute digit";
+}
+
+TEST_F(CityShot, BlackScreenAfterFadeAndReveal) {
+    BlackScreen* black = BlackScreen::instance.get();
+    ASSERT_NE(black, nullptr);
+    black->TurnOffScreen();
+    frames(40);
+    eng::Image img = shoot("black_fade");
+    EXPECT_TRUE(dark(at(img, 370 - 9, 210))) << "frame black over the pause button";
+    EXPECT_TRUE(dark(at(img, 0, 0)));
+    black->TurnOnScreen();
+    frames(40);
+    img = shoot("black_reveal");
+    EXPECT_FALSE(dark(at(img, 370 - 9, 210))) << "HUD visible again";
+}
+
+}  // namespace
+}  // namespace city::test
