@@ -10,6 +10,8 @@
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/Platform.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/GameUIController.h"
+#include "game/gameui/PauseUIControllor.h"
 #include "game/menu/MenuNodes.h"
 #include "game/menu/MenuSenceBackBtnCtl.h"
 #include "game/menu/MenuSenceController.h"
@@ -162,7 +164,9 @@ void SettingController::OnClickBackBtn(eng::Node*) {
         Platform::hideFeatureView();
         return;
     }
-    // In the city the HUD's page stack pops and its pause page is reset, once the HUD exists.
+    // In the city: SETTING popped and the pause page shown again.
+    GameUIController* hud = GameUIController::instance.get();
+    if (PauseUIControllor* pause = hud ? hud->pauseUIControllor.get() : nullptr) pause->OnSettingClosed();
 }
 
 ENG_REGISTER(SettingController)

@@ -40,6 +40,7 @@
 #include "game/gameui/StateUIController.h"
 #include "game/gameui/TaskBoardController.h"
 #include "game/gameui/TaskEndUIController.h"
+#include "game/menu/SettingController.h"
 #include "game/menu/TopLineController.h"
 #include "game/missions/DeadUIControllor.h"
 #include "game/missions/SlotModeController.h"
@@ -57,6 +58,7 @@ inline void resetHudStatics() {
     ADShowController::instance = nullptr;
     BuyHartPageController::instance = nullptr;
     RatePageController::instance = nullptr;
+    SettingController::instance = nullptr;
     TopLineController::instance = nullptr;
     CityPages::resetForTest();
 }

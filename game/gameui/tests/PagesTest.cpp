@@ -4,6 +4,7 @@
 #include "engine/store/KvStore.h"
 #include "game/gameui/LevelUpUIController.h"
 #include "game/gameui/tests/HudFixture.h"
+#include "game/menu/SettingController.h"
 
 namespace city::test {
 namespace {
@@ -217,6 +218,32 @@ TEST_F(PagesTest, MainMenuFlushesTheRun) {
     EXPECT_EQ(GlobalInf::totalTimeSpent, 1060);
     EXPECT_EQ(GlobalInf::startGameTime, 160);
     EXPECT_EQ(StoreDateController::GetHandGunBulletNum(1), 34);
+}
+
+TEST_F(PagesTest, SettingsOpenBesideThePausePageAndCloseBackToIt) {
+    writeTemplate("UI/Setting", R"({"format":1,"kind":"template","name":"Setting","nodes":[{"id":1,
+        "name":"Setting","comps":[{"id":2,"type":"SettingController"}]}]})");
+    hud->OnClickPauseBtn(nullptr);
+    pause->OnClickSettingBtn(nullptr);
+    frame();
+    ASSERT_TRUE(SettingController::instance);
+    EXPECT_EQ(SettingController::instance->node()->parent(), pause->node()->parent());
+    EXPECT_EQ(stack->curState, GAMEUISTATE::SETTING);
+    EXPECT_FALSE(on(pause->node()));
+    pressBack();
+    EXPECT_FALSE(SettingController::instance);
+    EXPECT_EQ(stack->curState, GAMEUISTATE::PAUSE);
+    EXPECT_TRUE(on(pause->node()));
+    EXPECT_EQ(timeScale(), 0.f);
+    pressBack();
+    EXPECT_EQ(stack->curState, GAMEUISTATE::NORMAL);
+}
+
+TEST_F(PagesTest, AMissingSettingsPageLeavesThePausePage) {
+    hud->OnClickPauseBtn(nullptr);
+    pause->OnClickSettingBtn(nullptr);
+    EXPECT_EQ(stack->curState, GAMEUISTATE::PAUSE);
+    EXPECT_TRUE(on(pause->node()));
 }
 
 TEST_F(PagesTest, LevelUpOk) {
