@@ -2,6 +2,7 @@
 target_sources(city_tools PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReadTXT.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuSenceReadCarData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReadAchievementData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadAICarInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadAIInfoData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadBlockData.cpp

@@ -8,6 +8,7 @@
 #include "authoring/tools/MenuSenceReadCarData.h"
 #include "authoring/tools/ReadAICarInfo.h"
 #include "authoring/tools/ReadAIInfoData.h"
+#include "authoring/tools/ReadAchievementData.h"
 #include "authoring/tools/ReadBlockData.h"
 #include "authoring/tools/ReadDailyTask.h"
 #include "authoring/tools/ReadGunInfoData.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
+#include "game/menu/AchievementItem.h"
 #include "game/player/HealthController.h"
 
 namespace city::test {
@@ -295,6 +297,22 @@ TEST_F(ShippedTablesTest, DailyTargetsFillTheThreeLinesOfEveryKind) {
         EXPECT_GT(daily->dailyTaskCompleteNum1[i], daily->dailyTaskCompleteNum0[i]) << i;
         EXPECT_GT(daily->dailyTaskCompleteNum2[i], daily->dailyTaskCompleteNum1[i]) << i;
     }
+}
+
+TEST_F(ShippedTablesTest, AchievementsTakeRisingThresholdsAndTheirPay) {
+    auto* page = add<AchievementPageController>();
+    for (int k = 0; k < 15; ++k) {
+        auto* item = add<AchievementItem>("Item" + std::to_string(k));
+        item->level.assign(3, 0);
+        page->items.push_back(item);
+    }
+    auto* t = importer<ReadAchievementData>("AchievementData");
+    t->achievementPage = page;
+    tick(t->runflag);
+    EXPECT_EQ(page->items[0]->level, (std::vector<int>{50, 200, 1000}));
+    EXPECT_EQ(page->items[0]->cashMoney, 500);
+    EXPECT_EQ(page->items[0]->goldMoney, 5);
+    EXPECT_EQ(page->items[12]->level[2], 200000);
 }
 
 }  // namespace
