@@ -66,10 +66,7 @@ class EditCtx final : public FieldContext {
             }
         warn(path, "\"" + np + "\" has no " + want->name);
     }
-    std::string assetPath(const Object* a) override {
-        auto* as = dynamic_cast<const Asset*>(a);
-        return as ? as->path() : std::string();
-    }
+    std::string assetPath(const Object* a) override { return res().pathOf(a); }
     Object* loadAsset(const std::string& key, const std::string& path, std::type_index type) override {
         return res().loadByKey(key, path, type);
     }

@@ -41,8 +41,8 @@ Resources::Resources() {
         return std::make_unique<Template>(resPath, std::move(desc));
     };
     kinds_.push_back(std::move(t));
-    kinds_.push_back(Kind{"scene", "scenes", {".json"}, "", typeid(void), nullptr});
-    kinds_.push_back(Kind{"text", "", {".txt", ".csv"}, "", typeid(void), nullptr});
+    kinds_.push_back(Kind{"scene", "scenes", {".json"}, "", typeid(void), nullptr, nullptr});
+    kinds_.push_back(Kind{"text", "", {".txt", ".csv"}, "", typeid(void), nullptr, nullptr});
 }
 
 void Resources::setRoots(std::vector<std::string> roots) {
@@ -157,13 +157,32 @@ std::optional<std::string> Resources::text(std::string_view path) {
 }
 
 Object* Resources::loadByKey(const std::string& key, const std::string& path, std::type_index type) {
+    auto load = [&](const Kind& k) -> Object* {
+        Asset* a = asset(path, k.name);
+        return a && k.target ? k.target(a) : a;
+    };
     for (const auto& k : kinds_)
-        if (k.load && k.jsonKey == key && (k.type == type || key == "tmpl")) return asset(path, k.name);
+        if (k.load && k.jsonKey == key && (k.type == type || key == "tmpl")) return load(k);
     // An asset kind no module has registered yet: try by type alone.
     for (const auto& k : kinds_)
-        if (k.load && k.type == type) return asset(path, k.name);
+        if (k.load && k.type == type) return load(k);
     Log::error("no loader for {\"" + key + "\": \"" + path + "\"}");
     return nullptr;
+}
+
+const Asset* Resources::assetOf(const Object* o) const {
+    if (!o) return nullptr;
+    if (auto* a = dynamic_cast<const Asset*>(o)) return a;
+    for (const auto& [key, a] : cache_) {
+        const Kind* k = kindNamed(std::string_view(key).substr(0, key.find(':')));
+        if (k && k->target && k->target(a.get()) == o) return a.get();
+    }
+    return nullptr;
+}
+
+std::string Resources::pathOf(const Object* o) const {
+    const Asset* a = assetOf(o);
+    return a ? a->path() : std::string();
 }
 
 std::optional<std::string> Resources::sceneFile(std::string_view name) const {

@@ -31,6 +31,9 @@ class Resources {
         std::type_index type = typeid(void);
         /// Makes the asset from its file; null (after logging) when the file is bad.
         std::function<std::unique_ptr<Asset>(const std::string& resPath, const std::string& file)> load;
+        /// What a field referencing it holds, when that is not the asset itself (a shading the asset owns);
+        /// none: the asset.
+        std::function<Object*(Asset*)> target;
     };
 
     Resources();
@@ -57,6 +60,12 @@ class Resources {
     Asset* asset(std::string_view path, std::string_view kind);
     /// Loads by a file reference's key and the C++ type of the field; null (logged) when absent.
     Object* loadByKey(const std::string& key, const std::string& path, std::type_index type);
+
+    /// The resource path of an asset a field holds: the asset's own, or that of the cached asset whose
+    /// target it is; empty for anything else.
+    std::string pathOf(const Object* o) const;
+    /// The asset behind what a field holds (itself, or the cached asset whose target it is), or null.
+    const Asset* assetOf(const Object* o) const;
 
     /// The file of a scene by name, or nullopt.
     std::optional<std::string> sceneFile(std::string_view name) const;

@@ -62,10 +62,7 @@ class LoadCtx final : public FieldContext {
     void deferRef(int id, std::function<void(Object*)> set, const std::string& path) override {
         deferred_.push_back(Deferred{id, std::move(set), path});
     }
-    std::string assetPath(const Object* a) override {
-        auto* as = dynamic_cast<const Asset*>(a);
-        return as ? as->path() : std::string();
-    }
+    std::string assetPath(const Object* a) override { return res().pathOf(a); }
     Object* loadAsset(const std::string& key, const std::string& path, std::type_index type) override {
         return res().loadByKey(key, path, type);
     }
@@ -224,10 +221,7 @@ class SaveCtx final : public FieldContext {
         return it == ids.end() ? -1 : it->second;
     }
     void deferRef(int, std::function<void(Object*)>, const std::string&) override {}
-    std::string assetPath(const Object* a) override {
-        auto* as = dynamic_cast<const Asset*>(a);
-        return as ? as->path() : std::string();
-    }
+    std::string assetPath(const Object* a) override { return res().pathOf(a); }
     Object* loadAsset(const std::string&, const std::string&, std::type_index) override { return nullptr; }
     void warn(const std::string& path, const std::string& message) override {
         Log::warn(path + ": " + message);

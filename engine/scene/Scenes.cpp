@@ -184,7 +184,7 @@ class UsedAssets final : public FieldContext {
     int idOf(const Object*) override { return -1; }
     void deferRef(int, std::function<void(Object*)>, const std::string&) override {}
     std::string assetPath(const Object* a) override {
-        if (auto* as = dynamic_cast<const Asset*>(a)) {
+        if (auto* as = res().assetOf(a)) {
             if (std::find(used.begin(), used.end(), as) == used.end()) used.push_back(as);
             return as->path();
         }
