@@ -23,10 +23,10 @@ eng::Node* BuildingPool::GetObj() {
     }
     if (!obj) {
         if (!sourceObj) {
-            eng::Log::once("BuildingPool.source", "BuildingPool " + std::to_string(index) + ": no template");
+            eng::Log::once("BuildingPool.source", "BuildingPool " + std::to_string(index) + ": no source object");
             return nullptr;
         }
-        obj = eng::spawn(world(), sourceObj, node());
+        obj = eng::spawn(sourceObj.get(), node());
         if (!obj) return nullptr;
         obj->setName(std::to_string(index));
     }

@@ -4,7 +4,6 @@
 
 #include "engine/core/Comp.h"
 #include "engine/core/Node.h"
-#include "engine/scene/Template.h"
 
 namespace city {
 
@@ -13,7 +12,7 @@ class BuildingPool : public eng::Comp {
   public:
     std::vector<eng::Ref<eng::Node>> enableList;   ///< objects handed out
     std::vector<eng::Ref<eng::Node>> disableList;  ///< free objects
-    eng::Ref<eng::Template> sourceObj;             ///< what a new object is made from
+    eng::Ref<eng::Node> sourceObj;  ///< the object new ones are copied from (kept inactive under the pool)
     int index = 0;                                 ///< the kind's number; new objects are named with it
     eng::Ref<eng::Node> tempObj;                   ///< the object of the last GetObj
 

@@ -7,6 +7,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/math/Math.h"
 #include "engine/scene/SceneDesc.h"
+#include "engine/scene/Spawn.h"
 #include "engine/scene/Template.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIInfoList.h"
@@ -144,6 +145,12 @@ class CityTest : public FoundationTest {
     eng::Ref<eng::Template> tmplOf(const std::string& name, const std::string& comps) {
         return tmpl(R"({"format":1,"kind":"template","name":")" + name + R"(","nodes":[{"id":1,"name":")" +
                     name + R"(","comps":[)" + comps + "]}]}");
+    }
+    /// The source object of a kind pool: a copy of the one-object template, kept inactive under the pool.
+    eng::Node* sourceOf(eng::Node* pool, const std::string& name, const std::string& comps) {
+        eng::Node* n = eng::spawn(tmplOf(name, comps), pool);
+        if (n) n->setOwnActive(false);
+        return n;
     }
     std::vector<std::unique_ptr<eng::Template>> templates;
     RoadInfoNew* road = nullptr;

@@ -49,7 +49,7 @@ class StreamingTest : public CityTest {
         for (int k = 0; k < 2; ++k) {
             auto* p = make<BuildingPool>(k == 0 ? "Houses" : "Bins");
             p->index = k;
-            p->sourceObj = tmplOf(k == 0 ? "House" : "Bin", R"({"id":2,"type":"MeshDraw"})");
+            p->sourceObj = sourceOf(p->node(), k == 0 ? "House" : "Bin", R"({"id":2,"type":"MeshDraw"})");
             pools->poolList.push_back(p);
             BuildingMatInfo info;
             for (int w = 0; w < 3; ++w) shadings.push_back(eng::Shading::make(eng::ShadingKind::Fade));
@@ -61,7 +61,7 @@ class StreamingTest : public CityTest {
             vm->disappearMatList.push_back(mat(k, 1));
         }
         vm->playerWallPool = make<BuildingPool>("Walls");
-        vm->playerWallPool->sourceObj = tmplOf("Wall", R"({"id":2,"type":"BoxShape"})");
+        vm->playerWallPool->sourceObj = sourceOf(vm->playerWallPool->node(), "Wall", R"({"id":2,"type":"BoxShape"})");
         cpool = make<CollectingObjPool>("Collecting");
         cpool->collectingHandGunPreferb = tmplOf("Piece", R"({"id":2,"type":"CollectingObject"})");
         StoreDateController::GetCollectingInfo();
