@@ -3,6 +3,8 @@
 #include <iostream>
 #include <memory>
 
+#include "authoring/bake/BlockChecks.h"
+#include "authoring/bake/LotPlan.h"
 #include "authoring/bake/NpcChecks.h"
 #include "authoring/bake/RoadChecks.h"
 #include "authoring/bake/SystemChecks.h"
@@ -32,6 +34,11 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"spawn profiles", "systems", &SystemChecks::SpawnProfiles},
         {"person templates", "systems", &NpcChecks::Templates},
         {"stats table", "systems", &NpcChecks::StatsTable},
+        {"collections", "blocks", &BlockChecks::Collections},
+        {"kind pools", "blocks", &BlockChecks::Kinds},
+        {"footprints", "blocks", &BlockChecks::Footprints},
+        {"parked motorbikes", "blocks", &BlockChecks::Motorbikes},
+        {"walls", "blocks", &BlockChecks::Walls},
     };
     return list;
 }
@@ -62,6 +69,12 @@ int CityValidator::Main(const std::string& assetsDir, const std::string& outDir)
     if (!ok) errors.push_back(sketchFile + ": cannot read the road sketch");
     ok = ok && sketch.parse(text, sketchFile, errors);
 
+    // The lot rules, for the checks of the walls (a city without them skips those).
+    LotPlan lots;
+    std::string lotsText;
+    const bool haveLots = eng::readTextFile(assetsDir + "/city/lots.txt", lotsText) &&
+                          lots.Parse(lotsText, assetsDir + "/city/lots.txt", errors);
+
     // The city as the game loads it: the scene, then the route tables' template.
     // Templates the scene names resolve as in the game: the baked tree first, then the sources.
     eng::res().setRoots({outDir, assetsDir});
@@ -88,7 +101,7 @@ int CityValidator::Main(const std::string& assetsDir, const std::string& outDir)
     if (ok) {
         const CityCheckInput in{sketch, engine.world(), findIn<roadInfoListNew>(engine.world()),
                                 findIn<BlockMapDateNew>(engine.world()),
-                                findIn<RoadPathInfo>(engine.world())};
+                                findIn<RoadPathInfo>(engine.world()), haveLots ? &lots : nullptr};
         ok = Run(in, errors);
     }
     for (const std::string& e : errors) std::cerr << e << "\n";

@@ -20,6 +20,8 @@ class roadInfoListNew;
 
 namespace city::bake {
 
+class LotPlan;
+
 /// What a check looks at. The pointers are the city's road list, block grid and route tables, null when the
 /// city lacks them.
 struct CityCheckInput {
@@ -28,6 +30,7 @@ struct CityCheckInput {
     roadInfoListNew* roads = nullptr;
     BlockMapDateNew* grid = nullptr;
     RoadPathInfo* paths = nullptr;
+    const LotPlan* lots = nullptr;  ///< the lot rules, when the checks have them
 };
 
 /// One check: appends a message per fault found, each naming the file and line it comes from.

@@ -306,6 +306,42 @@ bool LotPlan::Parse(const std::string& text, const std::string& fileName, std::v
                 f.gaps.push_back(p);
             }
             if (ok) fences.push_back(f);
+        } else if (what == "spots") {
+            float out = 0.f;
+            if (plain.size() != 1 || !num("out", out) || !opt.count("along")) {
+                errors.push_back(at + "expected: spots LOT,LOT,... out=O along=A,B,...");
+                continue;
+            }
+            std::vector<float> along;
+            bool ok = true;
+            for (const std::string& a : splitOn(opt["along"].front(), ',')) {
+                float v = 0.f;
+                if (!toFloat(a, v)) {
+                    errors.push_back(at + "along=" + a + " is not a number");
+                    ok = false;
+                }
+                along.push_back(v);
+            }
+            if (!ok) continue;
+            for (const std::string& name : splitOn(plain[0], ',')) {
+                const Lot* lot = nullptr;
+                for (const Lot& l : lots)
+                    if (l.name == name) lot = &l;
+                if (!lot) {
+                    errors.push_back(at + "spots name no lot \"" + name + "\"");
+                    continue;
+                }
+                vec2 mid(0.f);
+                for (vec2 p : lot->poly) mid += p / static_cast<float>(lot->poly.size());
+                for (size_t i = 0; i < lot->poly.size(); ++i) {
+                    const vec2 a = lot->poly[i], b = lot->poly[(i + 1) % lot->poly.size()];
+                    const vec2 d = glm::normalize(b - a), m = (a + b) * 0.5f;
+                    vec2 normal(d.y, -d.x);
+                    if (glm::dot(normal, m - mid) < 0.f) normal = -normal;
+                    for (float v : along)
+                        for (float side : {1.f, -1.f}) avoid.push_back({m + normal * out + d * (v * side), 3.f, n});
+                }
+            }
         } else if (what == "outside") {
             float v[4];
             if (plain.size() != 4 || !toFloat(plain[0], v[0]) || !toFloat(plain[1], v[1]) ||

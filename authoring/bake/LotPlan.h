@@ -8,6 +8,8 @@
 //   trees kind=K every=D offset=O roads=A,B,...   the outer sidewalk (away from the district's middle)
 //   crossings right=K left=K light=K offset=O back=B   at every road end of a crossing
 //   fence LOT kind=K [gap=X,Z ...]   fence items and walls along the lot's edges, leaving the gaps
+//   spots LOTS out=O along=A,B,...  mission spots beside every edge of the named lots (comma-separated): O
+//                                    outside the edge, A, B, ... either side of its middle; kept 3 away
 //   outside X0 Z0 X1 Z1              the district's outer walls (x = X0 and X1, z = Z0 and Z1)
 // ZONE is east, west, north or south (the outer 40 % of the lot on that side). '#' starts a comment.
 #include <cstdint>

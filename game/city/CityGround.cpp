@@ -7,12 +7,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshDraw.h"
 
-ENG_ENUM(city::GROUNDKIND, {city::GROUNDKIND::GRASS, "GRASS"}, {city::GROUNDKIND::PAVING, "PAVING"},
-         {city::GROUNDKIND::PARKING, "PARKING"}, {city::GROUNDKIND::OUTSIDE, "OUTSIDE"},
-         {city::GROUNDKIND::SIDEWALK, "SIDEWALK"}, {city::GROUNDKIND::ASPHALT, "ASPHALT"},
-         {city::GROUNDKIND::LANELINE, "LANELINE"}, {city::GROUNDKIND::ZEBRA, "ZEBRA"},
-         {city::GROUNDKIND::ARROW, "ARROW"})
-
 namespace city {
 
 ENG_REGISTER(CityGround)

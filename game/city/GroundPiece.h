@@ -25,3 +25,9 @@ class GroundPiece {
 };
 
 }  // namespace city
+
+ENG_ENUM(city::GROUNDKIND, {city::GROUNDKIND::GRASS, "GRASS"}, {city::GROUNDKIND::PAVING, "PAVING"},
+         {city::GROUNDKIND::PARKING, "PARKING"}, {city::GROUNDKIND::OUTSIDE, "OUTSIDE"},
+         {city::GROUNDKIND::SIDEWALK, "SIDEWALK"}, {city::GROUNDKIND::ASPHALT, "ASPHALT"},
+         {city::GROUNDKIND::LANELINE, "LANELINE"}, {city::GROUNDKIND::ZEBRA, "ZEBRA"},
+         {city::GROUNDKIND::ARROW, "ARROW"})

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "authoring/bake/BlockBake.h"
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
@@ -358,6 +359,8 @@ TEST_F(BakedCity, EveryRouteTakesTheShortestOfTheFourEndPairs) {
 // baked scene fails it, naming the road's sketch line.
 TEST_F(BakedCity, TheValidateRecipePassesTheCityAndRefusesADamagedOne) {
     const std::string assets = fs::path(CITY_SKETCH).parent_path().parent_path().string();
+    // The checks cover the whole city: its blocks come after the roads.
+    ASSERT_EQ(BlockBake::Main(assets, dir("baked_a")), 0);
     EXPECT_EQ(CityValidator::Main(assets, dir("baked_a")), 0);
 
     const std::string damaged = dir("baked_damaged");
