@@ -30,8 +30,9 @@ const std::vector<BakeRecipe>& recipes() {
          [](const std::string& assets, const std::string& out) {
              return RoadBake::Main(assets + "/city/first.sketch", out, assets + "/scenes/Trivanes.json");
          }},
-        {"blocks", "the lots' placements, the kind pools and materials, every block's lists, the ground and the "
-                   "pools of walls, pick-ups and collectables (after roads)",
+        {"blocks",
+         "the lots' placements, the kind pools and materials, every block's lists, the ground and the "
+         "pools of walls, pick-ups and collectables (after roads)",
          [](const std::string& assets, const std::string& out) { return BlockBake::Main(assets, out); }},
         // Last: every check of the baked tree, so nothing the game cannot rely on ships.
         {"validate", "the checks every baked city must pass, each fault named with its source file and line",

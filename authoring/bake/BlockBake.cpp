@@ -174,7 +174,8 @@ bool BlockBake::CheckRows() {
             const float cx = (r.pos.x - static_cast<float>(grid_->startX)) / 100.f;
             const float cz = (r.pos.z - static_cast<float>(grid_->startY)) / 100.f;
             const int cols = grid_->Rows() > 0 ? static_cast<int>(grid_->blockLine[0].blockLine.size()) : 0;
-            if (!(cx >= 0.f && cz >= 0.f && cx < static_cast<float>(cols) && cz < static_cast<float>(grid_->Rows())))
+            if (!(cx >= 0.f && cz >= 0.f && cx < static_cast<float>(cols) &&
+                  cz < static_cast<float>(grid_->Rows())))
                 errors_.push_back(r.where() + r.root + " " + r.name + " stands off the block grid");
             if (r.root == "Buildings" || r.root == "Items") {
                 const CityKinds::Kind* k = CityKinds::Find(r.name);
@@ -304,8 +305,10 @@ bool BlockBake::Import(const std::string& outDir, const std::string& assetsDir) 
     pieces->collectingMachineGunPreferb = eng::res().tmpl("City/Collect/MachineGun");
     pieces->collectingCarPreferb = eng::res().tmpl("City/Collect/Car");
     if (!drops->moneyPreferb || !drops->bulletPreferb || !drops->handGunPreferb ||
-        !pieces->collectingHandGunPreferb || !pieces->collectingMachineGunPreferb || !pieces->collectingCarPreferb) {
-        errors_.push_back(assetsDir + "/templates/City: a pick-up or collectable template is missing (see the log)");
+        !pieces->collectingHandGunPreferb || !pieces->collectingMachineGunPreferb ||
+        !pieces->collectingCarPreferb) {
+        errors_.push_back(assetsDir +
+                          "/templates/City: a pick-up or collectable template is missing (see the log)");
         return false;
     }
 
@@ -362,7 +365,8 @@ bool BlockBake::Run() {
     const std::vector<std::string> lines = eng::Log::lines();
     for (size_t k = linesBefore <= lines.size() ? linesBefore : 0; k < lines.size(); ++k)
         if (lines[k].find(kBorderWarning) != std::string::npos) errors_.push_back(lines[k]);
-    if (eng::Log::errorCount() > errorsBefore) errors_.push_back("citybake blocks: the block tools reported errors");
+    if (eng::Log::errorCount() > errorsBefore)
+        errors_.push_back("citybake blocks: the block tools reported errors");
     return errors_.empty();
 }
 
@@ -421,9 +425,9 @@ void BlockBake::MakeGround(eng::Node* world) {
             a = glm::min(a, p);
             b = glm::max(b, p);
         }
-        const GROUNDKIND k = lot.style == "warehouse" || lot.style == "parking" ? GROUNDKIND::PARKING
+        const GROUNDKIND k = lot.style == "warehouse" || lot.style == "parking"  ? GROUNDKIND::PARKING
                              : lot.style == "residential" || lot.style == "belt" ? GROUNDKIND::GRASS
-                                                                                  : GROUNDKIND::PAVING;
+                                                                                 : GROUNDKIND::PAVING;
         if (k != GROUNDKIND::GRASS) piece(k, (a + b) * 0.5f, b - a, 0.f);
     }
     const std::vector<RoadLine> roads = RoadLines(*roads_);
@@ -488,7 +492,8 @@ void BlockBake::MakeGround(eng::Node* world) {
             const vec2 right(f.y, -f.x);
             const float yaw = headingOf(f);
             for (int s = -5; s <= 5; s += 2)
-                piece(GROUNDKIND::ZEBRA, e - f * 2.f + right * (static_cast<float>(s) * 1.2f), vec2(0.6f, 3.f), yaw);
+                piece(GROUNDKIND::ZEBRA, e - f * 2.f + right * (static_cast<float>(s) * 1.2f),
+                      vec2(0.6f, 3.f), yaw);
         }
     }
     eng::Node* ground = child(w, world, "Ground");
@@ -498,7 +503,8 @@ void BlockBake::MakeGround(eng::Node* world) {
     ground->add<CityGround>()->pieces = std::move(pieces);
     eng::Node* floor = w.create("Floor", ground);
     floor->setLayer("Floor");
-    AddBox(floor, vec3(hi.x - lo.x + 40.f, 1.f, hi.y - lo.y + 40.f), vec3((lo.x + hi.x) * 0.5f, -0.5f, (lo.y + hi.y) * 0.5f));
+    AddBox(floor, vec3(hi.x - lo.x + 40.f, 1.f, hi.y - lo.y + 40.f),
+           vec3((lo.x + hi.x) * 0.5f, -0.5f, (lo.y + hi.y) * 0.5f));
 }
 
 // The district's closing walls, on "OutSideWall", low and visible.

@@ -50,8 +50,8 @@ void BlockChecks::Collections(const CityCheckInput& in, std::vector<std::string>
         for (const CollectingInfo& c : b.collectingInfoList) {
             const int t = static_cast<int>(c.type);
             if (t < 0 || t > 2 || c.index < 0 || c.index >= kPieces) {
-                errors.push_back(at(x, y) + ": collectable " + where(c.pos) + " has type " + std::to_string(t) +
-                                 " and index " + std::to_string(c.index));
+                errors.push_back(at(x, y) + ": collectable " + where(c.pos) + " has type " +
+                                 std::to_string(t) + " and index " + std::to_string(c.index));
                 continue;
             }
             ++seen[t][c.index];
@@ -86,7 +86,8 @@ void BlockChecks::Kinds(const CityCheckInput& in, std::vector<std::string>& erro
             for (const BuildingInfo& i : *list)
                 if (i.index < 0 || i.index >= n)
                     errors.push_back(at(x, y) + ": the object at " + where(i.position) + " has kind " +
-                                     std::to_string(i.index) + ", outside the " + std::to_string(n) + " pools");
+                                     std::to_string(i.index) + ", outside the " + std::to_string(n) +
+                                     " pools");
     });
 }
 
@@ -108,7 +109,8 @@ void BlockChecks::Footprints(const CityCheckInput& in, std::vector<std::string>&
             const CityKinds::Kind* k = pool ? CityKinds::Find(pool->node()->name()) : nullptr;
             if (!k) continue;
             const bool turned = std::fmod(std::fabs(i.rotation.y) + 45.f, 180.f) > 90.f;
-            const eng::vec2 h = turned ? eng::vec2(k->size.z, k->size.x) * 0.5f : eng::vec2(k->size.x, k->size.z) * 0.5f;
+            const eng::vec2 h =
+                turned ? eng::vec2(k->size.z, k->size.x) * 0.5f : eng::vec2(k->size.x, k->size.z) * 0.5f;
             const eng::vec2 c(i.position.x, i.position.z);
             for (const RoadLine& r : roads)
                 for (size_t s = 0; s + 1 < r.pts.size(); ++s) {
@@ -133,8 +135,8 @@ void BlockChecks::Footprints(const CityCheckInput& in, std::vector<std::string>&
 void BlockChecks::Motorbikes(const CityCheckInput& in, std::vector<std::string>& errors) {
     eachBlock(in.grid, [&](int x, int y, const BlockDateNew& b) {
         if (b.motorRot.size() != b.motorPos.size())
-            errors.push_back(at(x, y) + ": " + std::to_string(b.motorPos.size()) + " motorbike positions but " +
-                             std::to_string(b.motorRot.size()) + " rotations");
+            errors.push_back(at(x, y) + ": " + std::to_string(b.motorPos.size()) +
+                             " motorbike positions but " + std::to_string(b.motorRot.size()) + " rotations");
         for (eng::vec3 p : b.motorPos)
             if (in.grid->GetBlockDate(p) != &b)
                 errors.push_back(at(x, y) + ": the motorbike at " + where(p) + " belongs to another block");
@@ -157,7 +159,8 @@ void BlockChecks::Walls(const CityCheckInput& in, std::vector<std::string>& erro
                     }
                 }
             if (!onFence)
-                errors.push_back(at(x, y) + ": a wall at " + where(w.position) + " stands on no fenced lot's edge");
+                errors.push_back(at(x, y) + ": a wall at " + where(w.position) +
+                                 " stands on no fenced lot's edge");
         }
     });
 }

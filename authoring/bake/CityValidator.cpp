@@ -99,9 +99,12 @@ int CityValidator::Main(const std::string& assetsDir, const std::string& outDir)
         ok = false;
     }
     if (ok) {
-        const CityCheckInput in{sketch, engine.world(), findIn<roadInfoListNew>(engine.world()),
+        const CityCheckInput in{sketch,
+                                engine.world(),
+                                findIn<roadInfoListNew>(engine.world()),
                                 findIn<BlockMapDateNew>(engine.world()),
-                                findIn<RoadPathInfo>(engine.world()), haveLots ? &lots : nullptr};
+                                findIn<RoadPathInfo>(engine.world()),
+                                haveLots ? &lots : nullptr};
         ok = Run(in, errors);
     }
     for (const std::string& e : errors) std::cerr << e << "\n";

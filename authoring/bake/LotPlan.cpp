@@ -30,7 +30,9 @@ class Pcg32 {
         return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
     }
     /// Uniform in [a, b).
-    float range(float a, float b) { return a + (b - a) * static_cast<float>(next() >> 8) * (1.f / 16777216.f); }
+    float range(float a, float b) {
+        return a + (b - a) * static_cast<float>(next() >> 8) * (1.f / 16777216.f);
+    }
 
   private:
     uint64_t state_;
@@ -251,8 +253,8 @@ bool LotPlan::Parse(const std::string& text, const std::string& fileName, std::v
                         errors.push_back(at + "unknown kind \"" + fill.kind + "\"");
                         ok = false;
                     }
-                    if (!fill.zone.empty() && fill.zone != "east" && fill.zone != "west" && fill.zone != "north" &&
-                        fill.zone != "south") {
+                    if (!fill.zone.empty() && fill.zone != "east" && fill.zone != "west" &&
+                        fill.zone != "north" && fill.zone != "south") {
                         errors.push_back(at + "unknown zone \"" + fill.zone + "\"");
                         ok = false;
                     }
@@ -264,7 +266,8 @@ bool LotPlan::Parse(const std::string& text, const std::string& fileName, std::v
         } else if (what == "avoid") {
             LotAvoid a;
             a.line = n;
-            if (plain.size() != 2 || !toFloat(plain[0], a.p.x) || !toFloat(plain[1], a.p.y) || !num("r", a.r)) {
+            if (plain.size() != 2 || !toFloat(plain[0], a.p.x) || !toFloat(plain[1], a.p.y) ||
+                !num("r", a.r)) {
                 errors.push_back(at + "expected: avoid X Z [r=R]");
                 continue;
             }
@@ -272,7 +275,7 @@ bool LotPlan::Parse(const std::string& text, const std::string& fileName, std::v
         } else if (what == "lamps" || what == "trees" || what == "crossings") {
             StreetRule s;
             s.line = n;
-            s.kind = what == "lamps" ? StreetRule::Kind::Lamps
+            s.kind = what == "lamps"   ? StreetRule::Kind::Lamps
                      : what == "trees" ? StreetRule::Kind::Trees
                                        : StreetRule::Kind::Crossings;
             bool ok = num("every", s.every) && num("offset", s.offset) && num("back", s.back);
@@ -339,7 +342,8 @@ bool LotPlan::Parse(const std::string& text, const std::string& fileName, std::v
                     vec2 normal(d.y, -d.x);
                     if (glm::dot(normal, m - mid) < 0.f) normal = -normal;
                     for (float v : along)
-                        for (float side : {1.f, -1.f}) avoid.push_back({m + normal * out + d * (v * side), 3.f, n});
+                        for (float side : {1.f, -1.f})
+                            avoid.push_back({m + normal * out + d * (v * side), 3.f, n});
                 }
             }
         } else if (what == "outside") {
@@ -368,7 +372,8 @@ bool LotPlan::Generate(const std::vector<RoadLine>& roads, const std::vector<vec
     auto roadDistance = [&](const Box& b) {
         float d = 1e30f;
         for (const RoadLine& r : roads)
-            for (size_t k = 0; k + 1 < r.pts.size(); ++k) d = std::min(d, segmentBox(r.pts[k], r.pts[k + 1], b));
+            for (size_t k = 0; k + 1 < r.pts.size(); ++k)
+                d = std::min(d, segmentBox(r.pts[k], r.pts[k + 1], b));
         return d;
     };
     auto nearestRoadPoint = [&](vec2 p) {
@@ -413,7 +418,8 @@ bool LotPlan::Generate(const std::vector<RoadLine>& roads, const std::vector<vec
                 const float yaw = std::fabs(toRoad.x) > std::fabs(toRoad.y) ? (toRoad.x > 0.f ? 90.f : 270.f)
                                                                             : (toRoad.y > 0.f ? 0.f : 180.f);
                 const bool turned = yaw == 90.f || yaw == 270.f;
-                const Box b{c, turned ? vec2(kind->size.z, kind->size.x) * 0.5f : vec2(kind->size.x, kind->size.z) * 0.5f};
+                const Box b{c, turned ? vec2(kind->size.z, kind->size.x) * 0.5f
+                                      : vec2(kind->size.x, kind->size.z) * 0.5f};
                 // Inside the lot with a margin for its fence.
                 bool inside = true;
                 for (vec2 s : {vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, 1)}) {
@@ -427,21 +433,24 @@ bool LotPlan::Generate(const std::vector<RoadLine>& roads, const std::vector<vec
                 for (const LotAvoid& a : avoid)
                     if (pointBox(a.p, b) < a.r) clear = false;
                 for (const Box& o : placed)
-                    if (std::fabs(o.c.x - b.c.x) < o.h.x + b.h.x + 2.f && std::fabs(o.c.y - b.c.y) < o.h.y + b.h.y + 2.f)
+                    if (std::fabs(o.c.x - b.c.x) < o.h.x + b.h.x + 2.f &&
+                        std::fabs(o.c.y - b.c.y) < o.h.y + b.h.y + 2.f)
                         clear = false;
                 if (!clear) continue;
                 placed.push_back(b);
-                rows.push_back(row(kind->building ? "Buildings" : "Items", kind->name, c, yaw, file, lot.line));
+                rows.push_back(
+                    row(kind->building ? "Buildings" : "Items", kind->name, c, yaw, file, lot.line));
                 ++made;
             }
             if (made < fill.count)
-                errors.push_back(file + ":" + std::to_string(lot.line) + ": lot " + lot.name + " holds only " +
-                                 std::to_string(made) + " of " + std::to_string(fill.count) + " " + fill.kind +
-                                 " by the placement rules");
+                errors.push_back(file + ":" + std::to_string(lot.line) + ": lot " + lot.name +
+                                 " holds only " + std::to_string(made) + " of " + std::to_string(fill.count) +
+                                 " " + fill.kind + " by the placement rules");
         }
     }
 
-    // Street items: a position off the block borders and clear of the pieces, moved along the road if need be.
+    // Street items: a position off the block borders and clear of the pieces, moved along the road if need
+    // be.
     std::vector<vec2> streetItems;
     auto placeStreet = [&](const std::string& kind, vec2 p, vec2 along, float yaw, int line, float spacing) {
         for (int k = 0; k < 4; ++k) {
@@ -502,14 +511,16 @@ bool LotPlan::Generate(const std::vector<RoadLine>& roads, const std::vector<vec
                 const vec2 right(dir.y, -dir.x);
                 for (float side : {1.f, -1.f}) {
                     const vec2 n = right * side;
-                    if (s.kind == StreetRule::Kind::Trees && glm::dot(n, p - vec2(0.f, 50.f)) <= 0.f) continue;
+                    if (s.kind == StreetRule::Kind::Trees && glm::dot(n, p - vec2(0.f, 50.f)) <= 0.f)
+                        continue;
                     placeStreet(s.item, p + n * s.offset, dir, heading(-n), s.line, 2.f);
                 }
             }
         }
     }
 
-    // Fences: a fence piece and an invisible wall per stretch of at most 10 along each lot edge, but the gaps.
+    // Fences: a fence piece and an invisible wall per stretch of at most 10 along each lot edge, but the
+    // gaps.
     for (const FenceRule& f : fences) {
         const Lot* lot = nullptr;
         for (const Lot& l : lots)

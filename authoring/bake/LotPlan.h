@@ -70,7 +70,7 @@ class LotPlan {
     std::vector<StreetRule> streets;
     std::vector<FenceRule> fences;
     bool hasOutside = false;
-    eng::vec4 outside{0.f};  ///< x0, z0, x1, z1
+    eng::vec4 outside{0.f};            ///< x0, z0, x1, z1
     int startX = -800, startY = -900;  ///< the block grid's corner (borders every 100 from it)
 
     /// Parses the rules; false with "file:line: why" messages.

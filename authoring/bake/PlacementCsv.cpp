@@ -36,8 +36,8 @@ bool number(const std::string& s, float& v) {
 }  // namespace
 
 const std::vector<std::string>& PlacementCsv::Roots() {
-    static const std::vector<std::string> roots = {"Buildings",          "Items",          "Walls", "Collect/HandGun",
-                                                   "Collect/MachineGun", "Collect/Car", "Motors"};
+    static const std::vector<std::string> roots = {
+        "Buildings", "Items", "Walls", "Collect/HandGun", "Collect/MachineGun", "Collect/Car", "Motors"};
     return roots;
 }
 
@@ -83,8 +83,8 @@ bool PlacementCsv::Parse(const std::string& text, const std::string& file, std::
         bool ok = true;
         for (int k = 0; k < 6 && ok; ++k)
             if (!number(c[3 + static_cast<size_t>(k)], v[k])) {
-                errors.push_back(at + "cell " + std::to_string(k + 4) + " \"" + c[3 + static_cast<size_t>(k)] +
-                                 "\" is not a number");
+                errors.push_back(at + "cell " + std::to_string(k + 4) + " \"" +
+                                 c[3 + static_cast<size_t>(k)] + "\" is not a number");
                 ok = false;
             }
         if (!ok) continue;

@@ -1,6 +1,6 @@
 #pragma once
-// The older pool builder: one pool "BuildingPool<n>" per child "Building<n>" of root, holding a copy named like
-// it. It sets neither the pool's source nor its index and lists nothing.
+// The older pool builder: one pool "BuildingPool<n>" per child "Building<n>" of root, holding a copy named
+// like it. It sets neither the pool's source nor its index and lists nothing.
 #include <string>
 
 #include "engine/core/Comp.h"

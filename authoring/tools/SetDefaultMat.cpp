@@ -52,7 +52,8 @@ void SetDefaultMat::SetMat() {
         eng::MeshDraw* draw = first ? first->find<eng::MeshDraw>() : nullptr;
         eng::Shading* worn = draw ? draw->shared() : nullptr;
         if (!worn) {
-            eng::Log::error("SetDefaultMat: " + pool->node()->path() + " has no building with a material; stopped");
+            eng::Log::error("SetDefaultMat: " + pool->node()->path() +
+                            " has no building with a material; stopped");
             return;
         }
         const std::string name = Key(worn->name);

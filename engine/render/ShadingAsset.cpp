@@ -13,8 +13,8 @@ struct KindName {
     ShadingKind kind;
     const char* name;
 };
-constexpr KindName kKinds[] = {{ShadingKind::Unlit, "Unlit"},   {ShadingKind::Lit, "Lit"},
-                               {ShadingKind::Fade, "Fade"},     {ShadingKind::Additive, "Additive"},
+constexpr KindName kKinds[] = {{ShadingKind::Unlit, "Unlit"},       {ShadingKind::Lit, "Lit"},
+                               {ShadingKind::Fade, "Fade"},         {ShadingKind::Additive, "Additive"},
                                {ShadingKind::UiSprite, "UiSprite"}, {ShadingKind::Text, "Text"}};
 }  // namespace
 
@@ -28,7 +28,8 @@ std::string ShadingAsset::text(const Shading& s) {
     return j.dump(1) + "\n";
 }
 
-std::shared_ptr<Shading> ShadingAsset::parse(const std::string& text, const std::string& resPath, std::string& err) {
+std::shared_ptr<Shading> ShadingAsset::parse(const std::string& text, const std::string& resPath,
+                                             std::string& err) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         err = "not a JSON object";

@@ -14,21 +14,23 @@ namespace eng {
 class Resources;
 
 class ShadingAsset : public Asset {
-public:
-    ShadingAsset(std::string path, std::shared_ptr<Shading> s) : Asset(std::move(path)), shading_(std::move(s)) {}
+  public:
+    ShadingAsset(std::string path, std::shared_ptr<Shading> s)
+        : Asset(std::move(path)), shading_(std::move(s)) {}
     const std::shared_ptr<Shading>& shading() const { return shading_; }
 
     /// The file text of a shading (what the bake writes); parse(text) gives it back.
     static std::string text(const Shading& s);
     /// The shading a file's text describes, or null with the reason in err.
-    static std::shared_ptr<Shading> parse(const std::string& text, const std::string& resPath, std::string& err);
+    static std::shared_ptr<Shading> parse(const std::string& text, const std::string& resPath,
+                                          std::string& err);
     /// The shading at path (cached), or null with one log line when it is absent or another kind.
     static Shading* get(const std::string& path);
 
     /// Adds the "shading" kind to the resources. Runs once when the library loads.
     static void registerKind(Resources& r);
 
-private:
+  private:
     std::shared_ptr<Shading> shading_;
 };
 

@@ -23,7 +23,8 @@ eng::Node* BuildingPool::GetObj() {
     }
     if (!obj) {
         if (!sourceObj) {
-            eng::Log::once("BuildingPool.source", "BuildingPool " + std::to_string(index) + ": no source object");
+            eng::Log::once("BuildingPool.source",
+                           "BuildingPool " + std::to_string(index) + ": no source object");
             return nullptr;
         }
         obj = eng::spawn(sourceObj.get(), node());

@@ -13,8 +13,8 @@ class BuildingPool : public eng::Comp {
     std::vector<eng::Ref<eng::Node>> enableList;   ///< objects handed out
     std::vector<eng::Ref<eng::Node>> disableList;  ///< free objects
     eng::Ref<eng::Node> sourceObj;  ///< the object new ones are copied from (kept inactive under the pool)
-    int index = 0;                                 ///< the kind's number; new objects are named with it
-    eng::Ref<eng::Node> tempObj;                   ///< the object of the last GetObj
+    int index = 0;                  ///< the kind's number; new objects are named with it
+    eng::Ref<eng::Node> tempObj;    ///< the object of the last GetObj
 
     /// A free object (the first one, or a new one under the pool), active; none without a template.
     eng::Node* GetObj();

@@ -17,28 +17,41 @@ void CityGround::reflect(eng::Reflect<CityGround>& r) {
 
 eng::Colour CityGround::KindColour(GROUNDKIND k) {
     switch (k) {
-    case GROUNDKIND::GRASS: return {0.3f, 0.52f, 0.25f, 1.f};
-    case GROUNDKIND::PAVING: return {0.7f, 0.66f, 0.58f, 1.f};
-    case GROUNDKIND::PARKING: return {0.36f, 0.36f, 0.38f, 1.f};
-    case GROUNDKIND::OUTSIDE: return {0.1f, 0.14f, 0.3f, 1.f};
-    case GROUNDKIND::SIDEWALK: return {0.68f, 0.68f, 0.66f, 1.f};
-    case GROUNDKIND::ASPHALT: return {0.2f, 0.2f, 0.22f, 1.f};
-    case GROUNDKIND::LANELINE: return {0.95f, 0.95f, 0.9f, 1.f};
-    case GROUNDKIND::ZEBRA: return {0.95f, 0.95f, 0.95f, 1.f};
-    case GROUNDKIND::ARROW: return {0.95f, 0.9f, 0.6f, 1.f};
+        case GROUNDKIND::GRASS:
+            return {0.3f, 0.52f, 0.25f, 1.f};
+        case GROUNDKIND::PAVING:
+            return {0.7f, 0.66f, 0.58f, 1.f};
+        case GROUNDKIND::PARKING:
+            return {0.36f, 0.36f, 0.38f, 1.f};
+        case GROUNDKIND::OUTSIDE:
+            return {0.1f, 0.14f, 0.3f, 1.f};
+        case GROUNDKIND::SIDEWALK:
+            return {0.68f, 0.68f, 0.66f, 1.f};
+        case GROUNDKIND::ASPHALT:
+            return {0.2f, 0.2f, 0.22f, 1.f};
+        case GROUNDKIND::LANELINE:
+            return {0.95f, 0.95f, 0.9f, 1.f};
+        case GROUNDKIND::ZEBRA:
+            return {0.95f, 0.95f, 0.95f, 1.f};
+        case GROUNDKIND::ARROW:
+            return {0.95f, 0.9f, 0.6f, 1.f};
     }
     return eng::Colour(1.f);
 }
 
 float CityGround::KindHeight(GROUNDKIND k) {
     switch (k) {
-    case GROUNDKIND::GRASS:
-    case GROUNDKIND::PAVING:
-    case GROUNDKIND::PARKING:
-    case GROUNDKIND::OUTSIDE: return 0.f;
-    case GROUNDKIND::SIDEWALK: return 0.01f;
-    case GROUNDKIND::ASPHALT: return 0.02f;
-    default: return 0.03f;
+        case GROUNDKIND::GRASS:
+        case GROUNDKIND::PAVING:
+        case GROUNDKIND::PARKING:
+        case GROUNDKIND::OUTSIDE:
+            return 0.f;
+        case GROUNDKIND::SIDEWALK:
+            return 0.01f;
+        case GROUNDKIND::ASPHALT:
+            return 0.02f;
+        default:
+            return 0.03f;
     }
 }
 

@@ -57,7 +57,8 @@ void windows(Builder& b, vec3 size, bool glass) {
                 continue;
             }
             for (int k = 0; k < cols; ++k) {
-                const float along = -span * 0.5f + span * (static_cast<float>(k) + 0.5f) / static_cast<float>(cols);
+                const float along =
+                    -span * 0.5f + span * (static_cast<float>(k) + 0.5f) / static_cast<float>(cols);
                 if (f == 0 && face == 0 && std::fabs(along) < 1.6f) continue;  // the door stands there
                 vec3 sz = alongX ? vec3(1.3f, 1.5f, 0.06f) : vec3(0.06f, 1.5f, 1.3f);
                 vec3 c = alongX ? vec3(along, y, sign * out) : vec3(sign * out, y, along);
@@ -80,7 +81,8 @@ std::shared_ptr<Mesh> building(const CityKinds::Kind& k) {
     b.box(vec3(p, ph, s.z), vec3(s.x * 0.5f - p * 0.5f, s.y + ph * 0.5f, 0.f), kWhite);
     b.box(vec3(p, ph, s.z), vec3(-s.x * 0.5f + p * 0.5f, s.y + ph * 0.5f, 0.f), kWhite);
     const bool wide = k.name == "warehouse_a" || k.name == "garage";
-    b.box(vec3(wide ? 5.f : 1.8f, wide ? 4.f : 2.4f, 0.1f), vec3(0.f, wide ? 2.f : 1.2f, s.z * 0.5f + 0.05f), kDoor);
+    b.box(vec3(wide ? 5.f : 1.8f, wide ? 4.f : 2.4f, 0.1f), vec3(0.f, wide ? 2.f : 1.2f, s.z * 0.5f + 0.05f),
+          kDoor);
     return b.done(k.name);
 }
 
@@ -212,7 +214,8 @@ std::shared_ptr<eng::Mesh> CityKinds::MakeMesh(const std::string& name) {
 
 void CityKinds::RegisterMeshes() {
     static const bool done = [] {
-        std::vector<std::string> names = {"cash", "ammo", "handgun", "case_handgun", "case_machinegun", "case_car"};
+        std::vector<std::string> names = {"cash",    "ammo", "handgun", "case_handgun", "case_machinegun",
+                                          "case_car"};
         for (const auto* list : {&Buildings(), &Items()})
             for (const Kind& k : *list) names.push_back(k.name);
         for (const std::string& n : names)

@@ -19,10 +19,10 @@ class CityKinds {
   public:
     enum class Prop { None, StreetLight, Recycle };
     struct Kind {
-        std::string name;     ///< the pool name placements use
-        eng::vec3 size;       ///< full width (x), height (y), depth (z) of the collider
-        std::string matKey;   ///< material key: "Mat/NormalBuildingMat/<key>" and its two fade twins
-        eng::Colour tint;     ///< the material colour (multiplies the mesh's vertex colours)
+        std::string name;    ///< the pool name placements use
+        eng::vec3 size;      ///< full width (x), height (y), depth (z) of the collider
+        std::string matKey;  ///< material key: "Mat/NormalBuildingMat/<key>" and its two fade twins
+        eng::Colour tint;    ///< the material colour (multiplies the mesh's vertex colours)
         bool building = true;
         Prop prop = Prop::None;  ///< which knock-down component an item carries
     };

@@ -221,7 +221,8 @@ class PropsTest : public PickupsTest {
     void SetUp() override {
         PickupsTest::SetUp();
         props = make<BuildingPool>("Lamps");
-        props->sourceObj = sourceOf(props->node(), "Lamp", R"({"id":2,"type":"BoxShape"},{"id":3,"type":"StreetLight"})");
+        props->sourceObj =
+            sourceOf(props->node(), "Lamp", R"({"id":2,"type":"BoxShape"},{"id":3,"type":"StreetLight"})");
     }
     StreetLight* place() {
         eng::Node* n = props->GetObj();
@@ -275,7 +276,8 @@ TEST_F(PropsTest, ATimerOfAnEarlierLifeLeavesThePropAlone) {
 }
 
 TEST_F(PropsTest, AnyTouchRecyclesAHydrantASecondLater) {
-    props->sourceObj = sourceOf(props->node(), "Hydrant", R"({"id":2,"type":"StreetLightRecycle","f":{"obj":{"ref":1}}})");
+    props->sourceObj =
+        sourceOf(props->node(), "Hydrant", R"({"id":2,"type":"StreetLightRecycle","f":{"obj":{"ref":1}}})");
     eng::Node* n = props->GetObj();
     auto* h = n->find<StreetLightRecycle>();
     h->objPool = props;

@@ -61,7 +61,8 @@ class StreamingTest : public CityTest {
             vm->disappearMatList.push_back(mat(k, 1));
         }
         vm->playerWallPool = make<BuildingPool>("Walls");
-        vm->playerWallPool->sourceObj = sourceOf(vm->playerWallPool->node(), "Wall", R"({"id":2,"type":"BoxShape"})");
+        vm->playerWallPool->sourceObj =
+            sourceOf(vm->playerWallPool->node(), "Wall", R"({"id":2,"type":"BoxShape"})");
         cpool = make<CollectingObjPool>("Collecting");
         cpool->collectingHandGunPreferb = tmplOf("Piece", R"({"id":2,"type":"CollectingObject"})");
         StoreDateController::GetCollectingInfo();
