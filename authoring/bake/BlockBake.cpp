@@ -382,15 +382,11 @@ bool BlockBake::Write(const std::string& outDir) {
     eng::WriteOptions scene;
     scene.kind = "scene";
     scene.name = "Trivanes";
-    eng::WriteOptions authoring;
-    authoring.kind = "scene";
-    authoring.name = "Trivanes.blocks";
     std::vector<eng::Node*> shipped;
     for (eng::Node* r : host_.world().roots())
         if (std::find(authoringRoots_.begin(), authoringRoots_.end(), r->name()) == authoringRoots_.end())
             shipped.push_back(r);
     bool ok = writeFile(out / "scenes/Trivanes.json", eng::writeObjectsText(shipped, scene), errors_);
-    ok = writeFile(out / "authoring/Trivanes.blocks.json", host_.text(), errors_) && ok;
     ok = writeFile(out / "placements/generated.csv", PlacementCsv::Write(generated_), errors_) && ok;
     return ok;
 }
