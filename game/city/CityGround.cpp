@@ -20,13 +20,13 @@ eng::Colour CityGround::KindColour(GROUNDKIND k) {
         case GROUNDKIND::GRASS:
             return {0.3f, 0.52f, 0.25f, 1.f};
         case GROUNDKIND::PAVING:
-            return {0.7f, 0.66f, 0.58f, 1.f};
+            return {0.55f, 0.52f, 0.46f, 1.f};
         case GROUNDKIND::PARKING:
             return {0.36f, 0.36f, 0.38f, 1.f};
         case GROUNDKIND::OUTSIDE:
             return {0.1f, 0.14f, 0.3f, 1.f};
         case GROUNDKIND::SIDEWALK:
-            return {0.68f, 0.68f, 0.66f, 1.f};
+            return {0.42f, 0.42f, 0.41f, 1.f};
         case GROUNDKIND::ASPHALT:
             return {0.2f, 0.2f, 0.22f, 1.f};
         case GROUNDKIND::LANELINE:
@@ -40,18 +40,21 @@ eng::Colour CityGround::KindColour(GROUNDKIND k) {
 }
 
 float CityGround::KindHeight(GROUNDKIND k) {
+    // Steps of 2 cm keep the layers apart in the depth buffer at street distances.
     switch (k) {
+        case GROUNDKIND::OUTSIDE:
+            return -0.04f;
         case GROUNDKIND::GRASS:
+            return 0.f;
         case GROUNDKIND::PAVING:
         case GROUNDKIND::PARKING:
-        case GROUNDKIND::OUTSIDE:
-            return 0.f;
-        case GROUNDKIND::SIDEWALK:
-            return 0.01f;
-        case GROUNDKIND::ASPHALT:
             return 0.02f;
+        case GROUNDKIND::SIDEWALK:
+            return 0.04f;
+        case GROUNDKIND::ASPHALT:
+            return 0.06f;
         default:
-            return 0.03f;
+            return 0.08f;
     }
 }
 

@@ -1,0 +1,279 @@
+// The blocks recipe: the lot rules' and placements' refusals with their file and line, the content faults
+// that fail the bake, the generator's determinism and its clearances on the shipped lots, and the baked first
+// city's invariants.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "authoring/bake/BlockBake.h"
+#include "authoring/bake/LotPlan.h"
+#include "authoring/bake/PlacementCsv.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/SceneIo.h"
+#include "game/city/BlockMapDateNew.h"
+#include "game/city/BuildingPoolList.h"
+#include "game/city/CityKinds.h"
+#include "game/city/roadInfoListNew.h"
+
+namespace city::bake {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string scratch(const std::string& name) {
+    const fs::path p = fs::temp_directory_path() / ("block-bake-" + std::to_string(::getpid())) / name;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p.string();
+}
+std::string read(const std::string& p) {
+    std::string s;
+    eng::readTextFile(p, s);
+    return s;
+}
+
+// A copy of the sources and of the roads recipe's output, to damage and bake again.
+struct Sandbox {
+    std::string assets, out;
+    explicit Sandbox(const std::string& name) {
+        const std::string root = scratch(name);
+        assets = root + "/assets";
+        out = root + "/baked";
+        fs::copy(CITY_ASSETS, assets, fs::copy_options::recursive);
+        fs::create_directories(out + "/authoring");
+        fs::copy_file(std::string(CITY_BAKED) + "/authoring/Trivanes.authoring.json",
+                      out + "/authoring/Trivanes.authoring.json");
+        fs::copy(std::string(CITY_BAKED) + "/templates", out + "/templates", fs::copy_options::recursive);
+    }
+    void append(const std::string& file, const std::string& text) const {
+        std::ofstream(assets + "/" + file, std::ios::app) << text;
+    }
+    int bake(std::string& err) const {
+        testing::internal::CaptureStderr();
+        const int rc = BlockBake::Main(assets, out);
+        err = testing::internal::GetCapturedStderr();
+        return rc;
+    }
+};
+
+TEST(LotRules, BadLinesNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"lot A fill=house_a:1\n 0 0\n 10 0\n", "lots.txt:1: lot A needs at least three corners"},
+        {"lot A seed=-3\n", "lots.txt:1: seed=-3 is not a whole number"},
+        {"\nlot A fill=castle:1\n", "lots.txt:2: unknown kind \"castle\""},
+        {"lot A fill=house_a:x\n", "lots.txt:1: fill entry \"house_a:x\""},
+        {"lot A fill=house_a:1@up\n", "lots.txt:1: unknown zone \"up\""},
+        {"lamps kind=lamp every=abc\n", "lots.txt:1: every=abc is not a number"},
+        {"lamps kind=pole\n", "lots.txt:1: unknown kind \"pole\""},
+        {"crossings right=hydrant\n", "lots.txt:1: missing left=KIND"},
+        {"5 5\n", "lots.txt:1: a corner outside any lot"},
+        {"paint 1 2\n", "lots.txt:1: unknown statement \"paint\""},
+        {"fence Z kind=fence_seg\n", "lots.txt:1: fence names no lot \"Z\""},
+        {"outside 10 0 -10 5\n", "lots.txt:1: expected: outside X0 Z0 X1 Z1"},
+        {"spots Q out=2 along=1\n", "lots.txt:1: spots name no lot \"Q\""},
+    };
+    for (const Case& c : cases) {
+        LotPlan plan;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(plan.Parse(c.text, "lots.txt", errors)) << c.text;
+        ASSERT_FALSE(errors.empty()) << c.text;
+        EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
+    }
+}
+
+TEST(Placements, BadRowsNameTheFileAndLineAndGoodOnesRoundTrip) {
+    struct Case {
+        const char* row;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Items,lamp,,1,0,2,0,0", "p.csv:2: expected 9 cells"},
+        {"Roofs,lamp,,1,0,2,0,0,0", "p.csv:2: unknown root \"Roofs\""},
+        {"Items,lamp,,1,0,two,0,0,0", "p.csv:2: cell 6 \"two\" is not a number"},
+        {"Items,lamp,House,1,0,2,0,0,0", "p.csv:2: placements are flat"},
+        {"Items,,,1,0,2,0,0,0", "p.csv:2: the kind name is empty"},
+        {"Items,lamp,,nan,0,2,0,0,0", "p.csv:2: cell 4 \"nan\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PlacementRow> rows;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(PlacementCsv::Parse(std::string("# comment\n") + c.row + "\n", "p.csv", rows, errors));
+        ASSERT_EQ(errors.size(), 1u) << c.row;
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
+    std::vector<PlacementRow> rows;
+    std::vector<std::string> errors;
+    const std::string text = "root,name,parent,x,y,z,rx,ry,rz\nMotors,Motor,,-159.5,0,50,0,270,0\n";
+    ASSERT_TRUE(PlacementCsv::Parse(text, "m.csv", rows, errors));
+    EXPECT_EQ(PlacementCsv::Write(rows), text);
+}
+
+// Content the bake must refuse, each naming the object, row or lot.
+struct Fault {
+    const char* name;
+    const char* file;
+    const char* append;
+    const char* message;
+};
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
+class BakeFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(BakeFaults, FailTheBakeNamingWhatIsWrong) {
+    const Fault& f = GetParam();
+    Sandbox box(f.name);
+    box.append(f.file, f.append);
+    std::string err;
+    EXPECT_EQ(box.bake(err), 1);
+    EXPECT_NE(err.find(f.message), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(box.out + "/scenes/Trivanes.json")) << "nothing is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BakeFaults,
+    ::testing::Values(Fault{"misnamed", "city/placements/collect.csv",
+                            "Collect/HandGun,Foo,,-150.5,0.5,-75.5,0,0,0\n",
+                            "collect.csv:63: a collectable named \"Foo\" under Collect/HandGun"},
+                      Fault{"twentyfirst", "city/placements/collect.csv",
+                            "Collect/Car,Car,,-150.5,0.5,-75.5,0,0,0\n",
+                            "collect.csv:63: a 21st piece of Car"},
+                      Fault{"nopool", "city/placements/collect.csv",
+                            "Buildings,castle,,-150.5,0,-75.5,0,0,0\n", "\"castle\" is no building kind"},
+                      Fault{"offgrid", "city/placements/motors.csv", "Motors,Motor,,-900,0,50,0,0,0\n",
+                            "motors.csv:9: Motors Motor stands off the block grid"},
+                      Fault{"border", "city/placements/collect.csv", "Items,bench,,-100,0,-75.5,0,0,0\n",
+                            "Placements/Items/bench lies on a block border"},
+                      Fault{"unfillable", "city/lots.txt",
+                            "lot Z style=belt seed=1 fill=office_b:40\n -194 -94\n 194 -94\n 194 -61\n",
+                            "lot Z holds only"},
+                      Fault{"badrow", "city/placements/motors.csv", "Motors,Motor,,1,0\n",
+                            "motors.csv:9: expected 9 cells"}),
+    [](const ::testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
+
+// The generator over the shipped lots and the baked roads, twice, and its clearances checked independently.
+TEST(Generator, TheShippedLotsGiveTheSameRowsTwiceAndKeepTheirClearances) {
+    eng::Log::setEcho(false);
+    Sandbox box("generator");
+    eng::res().setRoots({box.out, box.assets});
+    BlockBake a, b;
+    ASSERT_TRUE(a.LoadSources(box.assets) && a.LoadCity(box.out + "/authoring/Trivanes.authoring.json") &&
+                a.Generate());
+    ASSERT_TRUE(b.LoadSources(box.assets) && b.LoadCity(box.out + "/authoring/Trivanes.authoring.json") &&
+                b.Generate());
+    EXPECT_EQ(PlacementCsv::Write(a.generated()), PlacementCsv::Write(b.generated()));
+
+    const std::vector<RoadLine> roads = BlockBake::RoadLines(*a.grid()->node()->find<roadInfoListNew>());
+    std::vector<eng::vec2> points;
+    for (const PlacementRow& r : a.rows())
+        if (r.root != "Buildings" && r.root != "Items") points.push_back({r.pos.x, r.pos.z});
+    for (const LotAvoid& v : a.lots().avoid) points.push_back(v.p);
+    int buildings = 0;
+    for (const PlacementRow& r : a.generated()) {
+        const eng::vec2 c(r.pos.x, r.pos.z);
+        EXPECT_TRUE(a.lots().ClearOfBorders(c)) << r.name << " at " << c.x << ", " << c.y;
+        // Buildings and lot items keep the lot rules; street items and fences stand on the sidewalks.
+        const Lot* lot = nullptr;
+        for (const Lot& l : a.lots().lots)
+            if (l.line == r.line) lot = &l;
+        if (!lot) continue;
+        const CityKinds::Kind* k = CityKinds::Find(r.name);
+        ASSERT_NE(k, nullptr) << r.name;
+        if (r.root == "Buildings") ++buildings;
+        const bool turned = std::fmod(r.rot.y + 45.f, 180.f) > 90.f;
+        const eng::vec2 h =
+            turned ? eng::vec2(k->size.z, k->size.x) * 0.5f : eng::vec2(k->size.x, k->size.z) * 0.5f;
+        auto dist = [&](eng::vec2 p) { return glm::length(glm::max(glm::abs(p - c) - h, eng::vec2(0.f))); };
+        for (const RoadLine& road : roads)
+            for (size_t s = 0; s + 1 < road.pts.size(); ++s)
+                for (float t = 0.f; t <= 1.f; t += 0.002f)
+                    ASSERT_GE(dist(glm::mix(road.pts[s], road.pts[s + 1], t)), 11.f - 1e-3f)
+                        << r.name << " at " << c.x << ", " << c.y << " and road " << road.name;
+        for (eng::vec2 p : points) ASSERT_GE(dist(p), 3.f - 1e-3f) << r.name << " at " << c.x << ", " << c.y;
+        eng::vec2 lo(1e9f), hi(-1e9f);
+        for (eng::vec2 p : lot->poly) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        EXPECT_TRUE(c.x - h.x >= lo.x && c.x + h.x <= hi.x && c.y - h.y >= lo.y && c.y + h.y <= hi.y)
+            << r.name << " leaves lot " << lot->name;
+    }
+    EXPECT_GT(buildings, 40);
+}
+
+TEST(BakedBlocks, TwoBakesWriteTheSameFiles) {
+    Sandbox one("twice_a"), two("twice_b");
+    std::string err;
+    ASSERT_EQ(one.bake(err), 0) << err;
+    ASSERT_EQ(two.bake(err), 0) << err;
+    for (const char* f :
+         {"/scenes/Trivanes.json", "/placements/generated.csv", "/Mat/AppearBuildingMat/brick01.mat.json"})
+        EXPECT_EQ(read(one.out + f), read(two.out + f)) << f;
+    EXPECT_FALSE(eng::Log::contains("lies on a block border")) << "the shipped content leaves nothing out";
+}
+
+// The first city as the game loads it.
+TEST(BakedBlocks, TheFirstCityKeepsItsInvariants) {
+    eng::Log::setEcho(false);
+    eng::res().setRoots({CITY_BAKED, CITY_ASSETS});
+    eng::Engine engine;
+    std::string err;
+    auto desc = eng::parseSceneFile(std::string(CITY_BAKED) + "/scenes/Trivanes.json", err);
+    ASSERT_TRUE(desc) << err;
+    eng::buildDesc(engine.world(), *desc, eng::BuildOptions{});
+    BlockMapDateNew* grid = nullptr;
+    for (eng::Node* r : engine.world().roots())
+        if (!grid) grid = r->findBelow<BlockMapDateNew>(true);
+    ASSERT_NE(grid, nullptr);
+    int pieces[3][20] = {};
+    int motors = 0, walls = 0, placed = 0;
+    for (int y = 0; y < grid->Rows(); ++y)
+        for (int x = 0; x < grid->Columns(); ++x) {
+            BlockDateNew& b = *grid->BlockAt(x, y);
+            for (const CollectingInfo& c : b.collectingInfoList) {
+                ASSERT_TRUE(c.index >= 0 && c.index < 20);
+                ++pieces[static_cast<int>(c.type)][c.index];
+            }
+            for (const auto* list : {&b.buildingList, &b.itemList})
+                for (const BuildingInfo& i : *list) {
+                    EXPECT_GE(i.index, 0);
+                    ++placed;
+                }
+            for (eng::vec3 p : b.motorPos) {
+                EXPECT_EQ(grid->GetBlockDate(p), &b);
+                ++motors;
+            }
+            for (const PlayerWallInfo& w : b.playerWall) {
+                ++walls;
+                // Lot C spans x 61..139, z -39..39 and lot F x 61..139, z 61..139: their edges only.
+                const eng::vec3 p = w.position;
+                const bool inX = p.x >= 61.f - 0.01f && p.x <= 139.f + 0.01f;
+                const bool edgeX = std::fabs(p.x - 61.f) < 0.01f || std::fabs(p.x - 139.f) < 0.01f;
+                const bool c = (inX && (std::fabs(p.z + 39.f) < 0.01f || std::fabs(p.z - 39.f) < 0.01f)) ||
+                               (edgeX && p.z > -39.f && p.z < 39.f);
+                const bool f = (inX && (std::fabs(p.z - 61.f) < 0.01f || std::fabs(p.z - 139.f) < 0.01f)) ||
+                               (edgeX && p.z > 61.f && p.z < 139.f);
+                EXPECT_TRUE(c || f) << "a wall at " << p.x << ", " << p.z;
+            }
+        }
+    for (auto& kind : pieces)
+        for (int n : kind) EXPECT_EQ(n, 1);
+    EXPECT_EQ(motors, 6);
+    EXPECT_GT(walls, 40);
+    EXPECT_GT(placed, 300);
+}
+
+}  // namespace
+}  // namespace city::bake
