@@ -8,6 +8,7 @@
 
 #include "authoring/bake/BakeShapes.h"
 #include "authoring/bake/CityValidator.h"
+#include "authoring/bake/MapRaster.h"
 #include "authoring/tools/EditBuildingBlock.h"
 #include "authoring/tools/EditItemBlock.h"
 #include "authoring/tools/EditMotorPos.h"
@@ -45,6 +46,7 @@ const char* kPoolTemplate =
     R"({"format":1,"kind":"template","name":"BuildingPool","nodes":[{"id":1,"name":"BuildingPool",)"
     R"("comps":[{"id":2,"type":"BuildingPool"}]}]})";
 constexpr vec3 kWallSize{10.f, 4.f, 1.f};
+constexpr int kMapPixels = 800;  // 2.5 units a pixel over x, z in -1000..1000
 const char* kBorderWarning = "lies on a block border or off the grid";
 
 bool writeFile(const fs::path& p, const std::string& text, std::vector<std::string>& errors) {
@@ -74,16 +76,14 @@ std::string key(const CityKinds::Kind& k) {
     return k.matKey;
 }
 
-// The three materials of one key: the normal one opaque, the fades transparent in the same colour.
+// The three materials of one key: the normal one opaque, the fades transparent; all white, since the fades
+// set their colour to white with the alpha they reach (the kind's colour is in its mesh).
 bool writeMaterials(const fs::path& out, const CityKinds::Kind& k, std::vector<std::string>& errors) {
-    auto normal = eng::Shading::make(eng::ShadingKind::Lit, k.tint);
+    auto normal = eng::Shading::make(eng::ShadingKind::Lit, eng::Colour(1.f));
     normal->name = key(k);
-    eng::Colour c = k.tint;
-    c.a = 0.f;
-    auto appear = eng::Shading::make(eng::ShadingKind::Fade, c);
+    auto appear = eng::Shading::make(eng::ShadingKind::Fade, eng::Colour(1.f, 1.f, 1.f, 0.f));
     appear->name = key(k) + " Appear";
-    c.a = 1.f;
-    auto disappear = eng::Shading::make(eng::ShadingKind::Fade, c);
+    auto disappear = eng::Shading::make(eng::ShadingKind::Fade, eng::Colour(1.f));
     disappear->name = key(k) + " Disappear";
     return writeFile(out / "Mat/NormalBuildingMat" / (key(k) + ".mat.json"), eng::ShadingAsset::text(*normal),
                      errors) &&
@@ -388,6 +388,20 @@ bool BlockBake::Write(const std::string& outDir) {
             shipped.push_back(r);
     bool ok = writeFile(out / "scenes/Trivanes.json", eng::writeObjectsText(shipped, scene), errors_);
     ok = writeFile(out / "placements/generated.csv", PlacementCsv::Write(generated_), errors_) && ok;
+    // The top-down picture of the same ground and buildings, for the map and the minimap.
+    if (eng::Node* g = host_.find("World/Ground"))
+        if (auto* ground = g->find<CityGround>()) {
+            std::vector<PlacementRow> all = generated_;
+            all.insert(all.end(), rows_.begin(), rows_.end());
+            std::string err;
+            std::error_code ec;
+            fs::create_directories(out / "map", ec);
+            if (!MapRaster::Draw(ground->pieces, all, kMapPixels)
+                     .writePng((out / "map/Ground.png").string(), err)) {
+                errors_.push_back(err);
+                ok = false;
+            }
+        }
     return ok;
 }
 

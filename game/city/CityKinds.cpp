@@ -71,15 +71,16 @@ void windows(Builder& b, vec3 size, bool glass) {
 std::shared_ptr<Mesh> building(const CityKinds::Kind& k) {
     Builder b;
     const vec3 s = k.size;
-    b.box(s, vec3(0.f, s.y * 0.5f, 0.f), kWhite);
+    // The tint is in the vertices: the streaming fades set their materials' colour to white.
+    b.box(s, vec3(0.f, s.y * 0.5f, 0.f), k.tint);
     windows(b, s, k.matKey.rfind("glass", 0) == 0);
     // Roof slab and a parapet round its edge.
     b.box(vec3(s.x - 0.6f, 0.05f, s.z - 0.6f), vec3(0.f, s.y + 0.025f, 0.f), kRoof);
     const float p = 0.3f, ph = 0.8f;
-    b.box(vec3(s.x, ph, p), vec3(0.f, s.y + ph * 0.5f, s.z * 0.5f - p * 0.5f), kWhite);
-    b.box(vec3(s.x, ph, p), vec3(0.f, s.y + ph * 0.5f, -s.z * 0.5f + p * 0.5f), kWhite);
-    b.box(vec3(p, ph, s.z), vec3(s.x * 0.5f - p * 0.5f, s.y + ph * 0.5f, 0.f), kWhite);
-    b.box(vec3(p, ph, s.z), vec3(-s.x * 0.5f + p * 0.5f, s.y + ph * 0.5f, 0.f), kWhite);
+    b.box(vec3(s.x, ph, p), vec3(0.f, s.y + ph * 0.5f, s.z * 0.5f - p * 0.5f), k.tint);
+    b.box(vec3(s.x, ph, p), vec3(0.f, s.y + ph * 0.5f, -s.z * 0.5f + p * 0.5f), k.tint);
+    b.box(vec3(p, ph, s.z), vec3(s.x * 0.5f - p * 0.5f, s.y + ph * 0.5f, 0.f), k.tint);
+    b.box(vec3(p, ph, s.z), vec3(-s.x * 0.5f + p * 0.5f, s.y + ph * 0.5f, 0.f), k.tint);
     const bool wide = k.name == "warehouse_a" || k.name == "garage";
     b.box(vec3(wide ? 5.f : 1.8f, wide ? 4.f : 2.4f, 0.1f), vec3(0.f, wide ? 2.f : 1.2f, s.z * 0.5f + 0.05f),
           kDoor);

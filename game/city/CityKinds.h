@@ -22,7 +22,7 @@ class CityKinds {
         std::string name;    ///< the pool name placements use
         eng::vec3 size;      ///< full width (x), height (y), depth (z) of the collider
         std::string matKey;  ///< material key: "Mat/NormalBuildingMat/<key>" and its two fade twins
-        eng::Colour tint;    ///< the material colour (multiplies the mesh's vertex colours)
+        eng::Colour tint;    ///< the walls' colour, in the mesh's vertices (the materials stay white)
         bool building = true;
         Prop prop = Prop::None;  ///< which knock-down component an item carries
     };
