@@ -25,6 +25,7 @@
 #include "engine/ui/Ui.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIsystem_script.h"
+#include "game/city/BlockMapDateNew.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/GameController.h"
 #include "game/city/NPCPoolController.h"
@@ -191,9 +192,20 @@ class CityRun {
         EXPECT_GE(side, 8.f - 0.01f);
         EXPECT_LE(side, 10.f + 0.01f);
     }
+    // A parked motorbike its block lists (placed by the block streaming, off the lanes).
+    bool ParkedBike(eng::vec3 p) {
+        for (eng::Node* r : engine->world().roots())
+            if (BlockMapDateNew* grid = r->findBelow<BlockMapDateNew>(true)) {
+                BlockDateNew* b = grid->GetBlockDate(p);
+                for (eng::vec3 m : b ? b->motorPos : std::vector<eng::vec3>{})
+                    if (eng::distance(m, p) < 0.05f) return true;
+            }
+        return false;
+    }
     void CheckCar(const AIsystem_script& car, eng::vec3 playerPos) {
-        ++carsPlaced;
         const eng::vec3 p = car.node()->pos();
+        if (ParkedBike(p)) return;
+        ++carsPlaced;
         log += "frame " + std::to_string(frame_) + " car " + fmt(p) + "\n";
         SCOPED_TRACE("car placed at frame " + std::to_string(frame_) + " at " + fmt(p));
         EXPECT_LT(eng::distance(p, playerPos), 160.f);
