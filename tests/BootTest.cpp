@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -83,12 +84,16 @@ int barPixels(const std::string& png) {
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
     if (!px) return -1;
+    // The bar is what stands out of the picture behind it: the bottom rows against the row just above.
+    const auto at = [&](int x, int y) {
+        return px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+    };
     int lit = 0;
     for (int y = h - 8; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-            const unsigned char* p = px + at;
-            lit += p[0] + p[1] + p[2] > 60;
+            const unsigned char* p = at(x, y);
+            const unsigned char* q = at(x, h - 12);
+            lit += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
         }
     stbi_image_free(px);
     return lit;

@@ -1,5 +1,6 @@
 #include "game/player/CamRotate.h"
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
@@ -190,7 +191,9 @@ void CamRotate::OnChangePlayerRagdollTarget() {
     inTheCarFlag = false;
     const PlayerController* p = player.get();
     const PlayerAnimationCtl* a = p ? p->animaCtl.get() : nullptr;
-    if (a && a->node()->childCount() > 0) tempTarget = a->node()->child(0);
+    // The animation's own object carries the rig; its first child is the root bone.
+    const eng::Node* model = a && a->anima ? a->anima->node() : a ? a->node() : nullptr;
+    if (model && model->childCount() > 0) tempTarget = model->child(0);
 }
 
 void CamRotate::KestuRotate() {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/ClipPlayer.h"
 #include "engine/anim/ClipState.h"
+#include "engine/anim/Rig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,8 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Body.h"
 #include "engine/render/RigDraw.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Spawn.h"
 #include "game/ai/AIController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/foundation/AudioController.h"
@@ -74,13 +77,43 @@ void PlayerAnimationCtl::reflect(eng::Reflect<PlayerAnimationCtl>& r) {
         .field("playerSkinnedMesh", &PlayerAnimationCtl::playerSkinnedMesh)
         .field("fightMoveSpeed", &PlayerAnimationCtl::fightMoveSpeed)
         .field("myAnimaQue", &PlayerAnimationCtl::myAnimaQue)
+        .field("model", &PlayerAnimationCtl::model)
         .method("InvokeCarLaunch", &PlayerAnimationCtl::InvokeCarLaunch)
         .method("InvokeEngine", &PlayerAnimationCtl::InvokeEngine);
 }
 
 void PlayerAnimationCtl::onCreate() {
     if (!anima) anima = node()->find<eng::ClipPlayer>();
+    if (!anima && !model.empty()) BuildModel();
     if (!myAnimaQue) myAnimaQue = node()->find<MyAnimaQue>();
+    if (MyAnimaQue* q = myAnimaQue.get(); q && !q->anima) q->anima = anima;
+}
+
+void PlayerAnimationCtl::BuildModel() {
+    // Looked up quietly first: a tree baked without the character's clips (the road bake's checks) loads the
+    // player without a body.
+    eng::Ref<eng::Template> t =
+        eng::res().find(model, "template") ? eng::res().tmpl(model) : eng::Ref<eng::Template>();
+    eng::Node* m = t ? eng::spawn(t, node()) : nullptr;
+    if (!m) {
+        eng::Log::warn("PlayerAnimationCtl: no rig at \"" + model + "\"; the player shows no body");
+        return;
+    }
+    anima = m->find<eng::ClipPlayer>();
+    if (!playerSkinnedMesh) playerSkinnedMesh = m->find<eng::RigDraw>();
+    for (auto [ref, bone] : {std::pair{&waist, "Waist"},
+                             {&back, "Chest"},
+                             {&machineGunShotWaist, "Chest"},
+                             {&handGunShotWaist, "Chest"},
+                             {&gunDriection, "GunDir"},
+                             {&rootBone, "Hips"}})
+        if (!*ref) *ref = Bone(bone);
+}
+
+eng::Node* PlayerAnimationCtl::Bone(const char* name) const {
+    const eng::ClipPlayer* a = anima.get();
+    const std::string path = eng::rigPath(name);
+    return a && !path.empty() ? a->node()->findPath(path) : nullptr;
 }
 
 // --- set-up ------------------------------------------------------------------------------------------

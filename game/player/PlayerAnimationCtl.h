@@ -126,6 +126,12 @@ class PlayerAnimationCtl : public eng::Comp {
     bool getOffCarFlag = false;
     float fightMoveSpeed = 3.f;
     eng::Ref<MyAnimaQue> myAnimaQue;
+    /// Resource path of the character's rig, built under this object at creation when no clip player is
+    /// wired; the bones left unwired are then found in it by name. Empty: none.
+    std::string model;
+
+    /// A bone of the model by its rig name ("Chest"), or none.
+    eng::Node* Bone(const char* name) const;
 
     /// Sets the clips up once the controller has loaded its guns.
     void AwakeInit();
@@ -163,6 +169,7 @@ class PlayerAnimationCtl : public eng::Comp {
     void onLateFrame() override;
 
   private:
+    void BuildModel();
     eng::ClipState* St(const std::string& clip) const;
     void SetUp(const std::string& clip, int layer, float weight = -1.f, float speed = -1.f);
     void Mask(const std::string& clip, eng::Node* bone);

@@ -90,6 +90,14 @@ void PlayerController::onDestroyed() {
 }
 
 void PlayerController::onStart() {
+    // Sockets left unwired are the hand's on the character's rig.
+    if (PlayerAnimationCtl* a = animaCtl.get()) {
+        if (!handGunPos && (handGunPos = a->Bone("HandGunSocket")))
+            defaultHandGunPos = handGunPos->localPos(), defaultHandGunAngle = handGunPos->localEuler();
+        if (!machineGunPos && (machineGunPos = a->Bone("RifleSocket")))
+            defaultMachineGunPos = machineGunPos->localPos(),
+            defaultMachineGunAngle = machineGunPos->localEuler();
+    }
     if (!gunsLoaded_) {
         gunsLoaded_ = true;
         if (GlobalInf::handgunIndex != -1) LoadGun(true);

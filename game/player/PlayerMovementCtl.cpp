@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -69,7 +70,10 @@ void PlayerMovementCtl::onFrame() {
         return;
     }
     const float k = eng::clamp01(time().dt() * kSmoothRate);
-    const eng::vec2 stick = joyStick ? joyStick->position : eng::vec2(0.f);
+    eng::vec2 stick = joyStick ? joyStick->position : eng::vec2(0.f);
+    if (stick == eng::vec2(0.f))
+        if (const auto* input = engine().get<eng::Input>())  // the desktop's keys when the stick is at rest
+            stick = eng::vec2(input->axis("Horizontal"), input->axis("Vertical"));
     tempX += (stick.x - tempX) * k;
     tempY += (stick.y - tempY) * k;
     const PlayerAnimationCtl* anim = animaCtl.get();

@@ -2,12 +2,18 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
+#include "engine/render/MeshDraw.h"
 
 namespace city {
 
 ENG_REGISTER(ShadowFllow)
 
 void ShadowFllow::reflect(eng::Reflect<ShadowFllow>&) {}
+
+void ShadowFllow::onCreate() {
+    // The blob is drawn by a child; an object authored with a drawable of its own keeps that one.
+    if (!node()->findBelow<eng::Drawable>(true)) eng::addBlobShadow(node(), 1.2f, 0.5f);
+}
 
 void ShadowFllow::onLateFrame() {
     eng::Node* self = node();

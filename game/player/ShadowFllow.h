@@ -11,6 +11,7 @@ class ShadowFllow : public eng::Comp {
     static constexpr float kGroundHeight = 0.05f;
 
     static void reflect(eng::Reflect<ShadowFllow>& r);
+    void onCreate() override;
     void onLateFrame() override;
 };
 
