@@ -12,6 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SwingJoint.h"
 #include "engine/render/RigDraw.h"
 #include "engine/scene/SceneIo.h"
 
@@ -28,9 +32,9 @@ using eng::vec3;
 constexpr float kPi = 3.14159265f;
 
 // Bones every full-body clip keys, so clips blend over the same set.
-const char* const kBody[] = {"Hips",      "Waist",    "Chest",     "Neck",     "Head",  "UpperArmL",
-                             "ForeArmL",  "HandL",    "UpperArmR", "ForeArmR", "HandR", "ThighL",
-                             "ShinL",     "FootL",    "ThighR",    "ShinR",    "FootR"};
+const char* const kBody[] = {"Hips",     "Waist", "Chest",     "Neck",     "Head",  "UpperArmL",
+                             "ForeArmL", "HandL", "UpperArmR", "ForeArmR", "HandR", "ThighL",
+                             "ShinL",    "FootL", "ThighR",    "ShinR",    "FootR"};
 
 struct Pose {
     std::map<std::string, vec3> rot;  // Euler degrees per bone
@@ -50,8 +54,12 @@ float bump(float t, float a, float b) {  // 0 -> 1 -> 0 over [a, b]
     if (t <= a || t >= b) return 0.f;
     return std::sin(kPi * (t - a) / (b - a));
 }
-float mix(float a, float b, float u) { return a + (b - a) * u; }
-vec3 mix(vec3 a, vec3 b, float u) { return a + (b - a) * u; }
+float mix(float a, float b, float u) {
+    return a + (b - a) * u;
+}
+vec3 mix(vec3 a, vec3 b, float u) {
+    return a + (b - a) * u;
+}
 
 Pose blendPose(const Pose& a, const Pose& b, float u) {
     Pose out;
@@ -172,7 +180,7 @@ Curve sampled(const std::vector<float>& t, const std::vector<float>& v) {
 
 // Poses the rig and measures how far its lowest segment corner sinks below the ground.
 class Ground {
-public:
+  public:
     Ground() : model_(engine_.world().create("Model")) { eng::buildRig(*model_); }
     float lowest(const Pose& p) {
         for (const char* bone : kBody) {
@@ -185,15 +193,16 @@ public:
         for (const eng::RigPart& s : eng::rigParts()) {
             eng::Node* b = model_->findPath(eng::rigPath(s.bone));
             for (int k = 0; k < 8; ++k) {
-                const vec3 c = s.centre + vec3((k & 1 ? 0.5f : -0.5f) * s.size.x, (k & 2 ? 0.5f : -0.5f) * s.size.y,
-                                               (k & 4 ? 0.5f : -0.5f) * s.size.z);
+                const vec3 c =
+                    s.centre + vec3((k & 1 ? 0.5f : -0.5f) * s.size.x, (k & 2 ? 0.5f : -0.5f) * s.size.y,
+                                    (k & 4 ? 0.5f : -0.5f) * s.size.z);
                 lo = std::min(lo, b->toWorld(c).y);
             }
         }
         return lo;
     }
 
-private:
+  private:
     eng::Engine engine_;
     eng::Node* model_;
 };
@@ -274,7 +283,8 @@ std::shared_ptr<Clip> gait(const std::string& name, float length, float stride, 
 }
 
 // Sideways steps: the legs open and close while the hips sway.
-std::shared_ptr<Clip> strafe(const std::string& name, float length, float dir, const std::function<void(Pose&)>& upper) {
+std::shared_ptr<Clip> strafe(const std::string& name, float length, float dir,
+                             const std::function<void(Pose&)>& upper) {
     return body(name, length, ClipWrap::Loop, [=](float t) {
         Pose p = neutral();
         const float ph = 2.f * kPi * t / length;
@@ -673,8 +683,10 @@ std::vector<GenClip> uiClips() {
         c->name = "LightLabel";
         c->length = 1.f;
         c->wrap = ClipWrap::Loop;
-        c->addCurve("", "localScale.x", Curve({{0.f, 1.f, 0.f, 0.f}, {0.5f, 1.15f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}}));
-        c->addCurve("", "localScale.z", Curve({{0.f, 1.f, 0.f, 0.f}, {0.5f, 1.15f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}}));
+        c->addCurve("", "localScale.x",
+                    Curve({{0.f, 1.f, 0.f, 0.f}, {0.5f, 1.15f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}}));
+        c->addCurve("", "localScale.z",
+                    Curve({{0.f, 1.f, 0.f, 0.f}, {0.5f, 1.15f, 0.f, 0.f}, {1.f, 1.f, 0.f, 0.f}}));
         add(out, "Props", c);
     }
     {
@@ -683,7 +695,8 @@ std::vector<GenClip> uiClips() {
         c->length = 2.f;
         c->wrap = ClipWrap::Loop;
         c->addCurve("", "localEuler.y", Curve::linear(0.f, 0.f, 2.f, 360.f));
-        c->addCurve("", "localPos.y", Curve({{0.f, 0.3f, 0.f, 0.f}, {1.f, 0.5f, 0.f, 0.f}, {2.f, 0.3f, 0.f, 0.f}}));
+        c->addCurve("", "localPos.y",
+                    Curve({{0.f, 0.3f, 0.f, 0.f}, {1.f, 0.5f, 0.f, 0.f}, {2.f, 0.3f, 0.f, 0.f}}));
         add(out, "Props", c);
     }
     auto rise = [&](const std::string& name, float len, float height, float s1) {
@@ -693,7 +706,8 @@ std::vector<GenClip> uiClips() {
         c->wrap = ClipWrap::Once;
         c->addCurve("", "localPos.y", key2(len, 0.3f, 0.3f + height));
         for (const char* ax : {"localScale.x", "localScale.y", "localScale.z"})
-            c->addCurve("", ax, Curve({{0.f, 1.f, 0.f, 0.f}, {0.3f * len, 1.3f, 0.f, 0.f}, {len, s1, 0.f, 0.f}}));
+            c->addCurve("", ax,
+                        Curve({{0.f, 1.f, 0.f, 0.f}, {0.3f * len, 1.3f, 0.f, 0.f}, {len, s1, 0.f, 0.f}}));
         add(out, "Props", c);
     };
     rise("EatFallingObj", 0.5f, 1.2f, 0.f);
@@ -704,7 +718,8 @@ std::vector<GenClip> uiClips() {
         c->length = 0.2f;
         c->wrap = ClipWrap::Once;
         for (const char* ax : {"localScale.x", "localScale.y", "localScale.z"})
-            c->addCurve("", ax, Curve({{0.f, 1.f, 0.f, 0.f}, {0.08f, 0.85f, 0.f, 0.f}, {0.2f, 1.f, 0.f, 0.f}}));
+            c->addCurve("", ax,
+                        Curve({{0.f, 1.f, 0.f, 0.f}, {0.08f, 0.85f, 0.f, 0.f}, {0.2f, 1.f, 0.f, 0.f}}));
         add(out, "Props", c);
     }
     {
@@ -712,7 +727,8 @@ std::vector<GenClip> uiClips() {
         c->name = "SlotBarAnima";
         c->length = 0.6f;
         c->wrap = ClipWrap::Once;
-        c->addCurve("", "localEuler.x", Curve({{0.f, 0.f, 0.f, 0.f}, {0.25f, 60.f, 0.f, 0.f}, {0.6f, 0.f, 0.f, 0.f}}));
+        c->addCurve("", "localEuler.x",
+                    Curve({{0.f, 0.f, 0.f, 0.f}, {0.25f, 60.f, 0.f, 0.f}, {0.6f, 0.f, 0.f, 0.f}}));
         add(out, "Props", c);
     }
     return out;
@@ -727,8 +743,70 @@ std::vector<GenClip> allClips() {
     return all;
 }
 
+namespace {
+// The ragdoll on the rig's bones: eleven boxed bodies jointed to their parents, on "Ragdoll". All of it is
+// authored switched off (a frozen body, no collider, no joint), so an animated figure costs the physics
+// nothing; the ragdoll's controller switches it on.
+struct RagdollBone {
+    const char* bone;
+    const char* parent;  ///< the jointed parent body, "" for the hips
+    float mass;
+    bool hinge;  ///< elbows and knees bend 0..130 degrees about one axis
+};
+constexpr RagdollBone kRagdoll[] = {{"Hips", "", 12.f, false},
+                                    {"Chest", "Hips", 15.f, false},
+                                    {"Head", "Chest", 5.f, false},
+                                    {"UpperArmL", "Chest", 2.f, false},
+                                    {"ForeArmL", "UpperArmL", 1.5f, true},
+                                    {"UpperArmR", "Chest", 2.f, false},
+                                    {"ForeArmR", "UpperArmR", 1.5f, true},
+                                    {"ThighL", "Hips", 7.f, false},
+                                    {"ShinL", "ThighL", 4.f, true},
+                                    {"ThighR", "Hips", 7.f, false},
+                                    {"ShinR", "ThighR", 4.f, true}};
+
+void addRagdoll(eng::Node& model) {
+    for (const RagdollBone& r : kRagdoll) {
+        eng::Node* bone = model.findPath(eng::rigPath(r.bone));
+        if (!bone) continue;
+        bone->setLayer(std::string_view("Ragdoll"));
+        auto* body = bone->add<eng::Body>();
+        body->setMass(r.mass);
+        body->setKinematic(true);
+        body->setGravity(false);
+        body->setEnabled(false);
+        for (const eng::RigPart& p : eng::rigParts()) {
+            if (std::string_view(p.bone) != r.bone) continue;
+            auto* box = bone->add<eng::BoxShape>();
+            box->setSize(p.size);
+            box->setCentre(p.centre);
+            box->setEnabled(false);
+        }
+        if (!*r.parent) continue;
+        auto* joint = bone->add<eng::SwingJoint>();
+        if (eng::Node* parent = model.findPath(eng::rigPath(r.parent)))
+            joint->connected = parent->find<eng::Body>();
+        if (r.hinge) {
+            joint->axis = eng::vec3(1.f, 0.f, 0.f);
+            joint->swingAxis = eng::vec3(0.f, 1.f, 0.f);
+            joint->lowTwist = 0.f;
+            joint->highTwist = 130.f;
+            joint->swing1 = joint->swing2 = 5.f;
+        } else {
+            joint->axis = eng::vec3(0.f, 1.f, 0.f);
+            joint->swingAxis = eng::vec3(1.f, 0.f, 0.f);
+            joint->lowTwist = -30.f;
+            joint->highTwist = 30.f;
+            joint->swing1 = joint->swing2 = 60.f;
+        }
+        joint->setEnabled(false);
+    }
+}
+}  // namespace
+
 std::string rigTemplateText(const std::vector<GenClip>& clips) {
     eng::Engine e;
+    eng::installPhysics(e);  // the ragdoll's colliders are made in a world that has physics
     eng::Node* model = e.world().create("Model");
     eng::buildRig(*model);
     auto* draw = model->add<eng::RigDraw>();
@@ -736,6 +814,7 @@ std::string rigTemplateText(const std::vector<GenClip>& clips) {
         draw->addSegment(model->findPath(eng::rigPath(p.bone)), "box", p.centre, p.size);
     auto* player = model->add<eng::ClipPlayer>();
     for (const GenClip& g : clips) player->clipPaths.push_back(g.resPath);
+    addRagdoll(*model);
     eng::WriteOptions opts;
     opts.kind = "template";
     opts.name = "Rig";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,7 @@
 #include "game/player/CarManage.h"
 #include "game/player/GunCtl.h"
 #include "game/player/HealthController.h"
+#include "game/player/MyPlayerRagdollController.h"
 #include "game/player/PlayerAnimationCtl.h"
 #include "game/player/PlayerMovementCtl.h"
 #include "game/player/VechicleController.h"
@@ -60,6 +62,7 @@ void PlayerController::reflect(eng::Reflect<PlayerController>& r) {
         .field("camChangeRoot", &PlayerController::camChangeRoot)
         .field("deadTar", &PlayerController::deadTar)
         .field("playerShadow", &PlayerController::playerShadow)
+        .field("ragdollController", &PlayerController::ragdollController)
         .method("OnPunchDone", &PlayerController::OnPunchDone)
         .method("InvokeShot", &PlayerController::InvokeShot)
         .method("OnBulletAttack", &PlayerController::OnBulletAttack)
@@ -104,7 +107,8 @@ void PlayerController::onStart() {
         if (GlobalInf::machineGunIndex != -1) LoadGun(false);
     }
     if (PlayerAnimationCtl* a = animaCtl.get()) a->AwakeInit();
-    // placeholder: subscribes OnGetUpDone to the ragdoll's get-up event once the ragdoll is built.
+    if (MyPlayerRagdollController* r = ragdollController.get())
+        r->getUpDone.add(this, &PlayerController::OnGetUpDone);
 }
 
 void PlayerController::CopyGunInfo(const std::shared_ptr<GunsInfo>& shared, GunsInfo& into) {
@@ -416,8 +420,18 @@ void PlayerController::ResetPlayer() {
         }
         SetBodyActive(true);
     }
-    // placeholder: from a ragdoll (whatever the state says): the animated state, kinematic bodies, the
-    // animation on, OnGetUpDone, playerRagdollFlag cleared and the camera back to the player.
+    // Out of a ragdoll whatever the state says (a death while lying): frozen bones, no pending get-up.
+    if (MyPlayerRagdollController* r = ragdollController.get(); r && r->ragdolled()) {
+        r->state = MyPlayerRagdollController::RagdollState::animated;
+        r->setKinematic(true);
+        r->ragdollStateFlag = false;
+        r->blendDoneFlag = false;
+        if (r->anim) r->anim->setEnabled(true);
+        OnGetUpDone();
+        GlobalInf::playerRagdollFlag = false;
+        if (eng::Node* pivot = cam.get())
+            if (CamRotate* c = pivot->find<CamRotate>()) c->OnChangeTarget(false);
+    }
     ChangeState(PLAYERSTATE::NORMAL);
     fireTarget = nullptr;
     if (HealthController* h = healCtl.get()) h->Reset();

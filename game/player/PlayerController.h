@@ -19,6 +19,7 @@ class CamChangeRoot;
 class CamRotate;
 class GunCtl;
 class HealthController;
+class MyPlayerRagdollController;
 class PlayerAnimationCtl;
 class PlayerMovementCtl;
 class VechicleController;
@@ -83,6 +84,7 @@ class PlayerController : public eng::Comp {
     eng::Ref<eng::Node> deadTar;            ///< the camera root while dead
     eng::Ref<VechicleController> temCar;
     eng::Ref<eng::Node> playerShadow;
+    eng::Ref<MyPlayerRagdollController> ragdollController;
     int occlusionCount = 0;
 
     // Getting in and out of vehicles.

@@ -11,8 +11,12 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/anim/Rig.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SwingJoint.h"
 #include "engine/render/RigDraw.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Spawn.h"
@@ -34,12 +38,18 @@ TEST(ClipGen, CharacterClipsHaveTheirLengthsAndWraps) {
         eng::ClipWrap wrap;
     };
     const Want wants[] = {
-        {"idle0", 2.f, eng::ClipWrap::Loop},         {"walk", 1.f, eng::ClipWrap::Loop},
-        {"run", 0.7f, eng::ClipWrap::Loop},          {"fight2", 0.5f, eng::ClipWrap::Once},
-        {"handGunShot", 0.15f, eng::ClipWrap::Once}, {"machineGunReload", 1.6f, eng::ClipWrap::Once},
-        {"dieClip", 1.2f, eng::ClipWrap::Clamp},     {"robCarClip", 1.5f, eng::ClipWrap::Once},
-        {"upBackward", 2.f, eng::ClipWrap::Once},    {"stand", 2.f, eng::ClipWrap::Loop},
-        {"machineGunLeft", 0.8f, eng::ClipWrap::Loop}, {"punched2", 0.5f, eng::ClipWrap::Once},
+        {"idle0", 2.f, eng::ClipWrap::Loop},
+        {"walk", 1.f, eng::ClipWrap::Loop},
+        {"run", 0.7f, eng::ClipWrap::Loop},
+        {"fight2", 0.5f, eng::ClipWrap::Once},
+        {"handGunShot", 0.15f, eng::ClipWrap::Once},
+        {"machineGunReload", 1.6f, eng::ClipWrap::Once},
+        {"dieClip", 1.2f, eng::ClipWrap::Clamp},
+        {"robCarClip", 1.5f, eng::ClipWrap::Once},
+        {"upBackward", 2.f, eng::ClipWrap::Once},
+        {"stand", 2.f, eng::ClipWrap::Loop},
+        {"machineGunLeft", 0.8f, eng::ClipWrap::Loop},
+        {"punched2", 0.5f, eng::ClipWrap::Once},
     };
     for (const Want& w : wants) {
         const GenClip* g = named(all, w.name);
@@ -154,6 +164,7 @@ TEST(ClipGen, RigTemplateSpawnsAndPlaysTheGeneratedClips) {
 
     eng::Engine e;
     e.addModule(std::make_unique<eng::Animation>());
+    eng::installPhysics(e);  // the rig carries the ragdoll's colliders
     eng::Ref<eng::Template> t = eng::res().tmpl(kRigTemplatePath);
     ASSERT_NE(t, nullptr) << (eng::Log::lines().empty() ? "" : eng::Log::lines()[0]);
     eng::Node* model = eng::spawn(e.world(), t);
@@ -172,6 +183,18 @@ TEST(ClipGen, RigTemplateSpawnsAndPlaysTheGeneratedClips) {
         EXPECT_EQ(draw->segments[i].bone.get(), model->findPath(eng::rigPath(p.bone))) << p.bone;
         EXPECT_EQ(draw->segments[i].scale, p.size) << p.bone;
     }
+
+    // The ragdoll: eleven bodies, every one switched off with its collider and joint until a fall.
+    const auto bodies = model->findAllBelow<eng::Body>(true);
+    EXPECT_EQ(bodies.size(), 11u);
+    float mass = 0.f;
+    for (const eng::Body* b : bodies) {
+        EXPECT_FALSE(b->enabled()) << b->node()->name();
+        EXPECT_EQ(b->node()->layer(), eng::layerOf("Ragdoll"));
+        mass += b->mass();
+    }
+    EXPECT_FLOAT_EQ(mass, 61.f);
+    EXPECT_EQ(model->findAllBelow<eng::SwingJoint>(true).size(), 10u);
 
     auto* player = model->find<eng::ClipPlayer>();
     ASSERT_NE(player, nullptr);
