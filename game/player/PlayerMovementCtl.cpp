@@ -1,6 +1,7 @@
 #include "game/player/PlayerMovementCtl.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
@@ -9,6 +10,8 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Shape.h"
+#include "engine/physics/Surface.h"
 #include "game/ai/AIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/player/PlayerAnimationCtl.h"
@@ -33,6 +36,10 @@ void PlayerMovementCtl::reflect(eng::Reflect<PlayerMovementCtl>& r) {
 
 void PlayerMovementCtl::onCreate() {
     m_rigidbody = node()->find<eng::Body>();
+    // The velocity chase moves the body; ground friction would only drag it below the chosen speed.
+    static const auto slick = std::make_shared<eng::Surface>("PlayerSlick", 0.f, 0.f);
+    for (eng::Shape* s : node()->findAll<eng::Shape>())
+        if (!s->surface()) s->setSurface(slick.get());
 }
 
 void PlayerMovementCtl::MoveToTarget(eng::Node* pos) {
@@ -89,6 +96,14 @@ void PlayerMovementCtl::onFrame() {
     movingDirection = tempDir;
 }
 
+void PlayerMovementCtl::Face(float yaw) {
+    // Writing the pose moves the body to the node: only a real turn does, so a straight run keeps its pace.
+    eng::Node* self = node();
+    if (std::fabs(eng::deltaAngle(self->euler().y, yaw)) > 1e-3f || std::fabs(self->euler().x) > 1e-3f ||
+        std::fabs(self->euler().z) > 1e-3f)
+        self->setEuler(eng::vec3(0.f, yaw, 0.f));
+}
+
 void PlayerMovementCtl::onStep() {
     eng::Body* body = m_rigidbody.get();
     if (!body) return;
@@ -118,11 +133,11 @@ void PlayerMovementCtl::onStep() {
     const bool punchingAtTarget = anim && anim->fightFlag && player && player->fireTarget;
     if (aiming || punchingAtTarget) {
         playerFaceAngle = TurnToward(playerFaceAngle, self->euler().y + anim->difAngle, k);
-        self->setEuler(eng::vec3(0.f, playerFaceAngle, 0.f));
+        Face(playerFaceAngle);
     } else if (eng::sqrLength(movingDirection) > 0.01f) {
         const float wanted = eng::heading(eng::vec3(movingDirection.x, 0.f, movingDirection.z));
         playerFaceAngle = TurnToward(playerFaceAngle, wanted, k);
-        self->setEuler(eng::vec3(0.f, playerFaceAngle, 0.f));
+        Face(playerFaceAngle);
     }
 }
 

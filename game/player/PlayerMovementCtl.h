@@ -59,6 +59,7 @@ class PlayerMovementCtl : public eng::Comp {
     void onStep() override;
 
   private:
+    void Face(float yaw);
     eng::Ref<eng::Body> m_rigidbody;
     eng::vec3 tempDir{0.f};
 };
