@@ -7,11 +7,13 @@
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Emitter.h"
+#include "engine/ui/TextWidget.h"
 #include "game/ai/AIController.h"
 #include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/GameUIController.h"
 #include "game/player/BulletPool.h"
 #include "game/player/MyBullet.h"
 #include "game/player/PlayerAnimationCtl.h"
@@ -203,7 +205,8 @@ void GunCtl::onFrame() {
 
 void GunCtl::SetBulletLabel(int loaded) {
     bulletLabel_ = std::to_string(loaded) + "/" + std::to_string(totalLeft());
-    // placeholder: writes bulletLabel_ to the HUD's ammunition label (bulletNumLabel) once the HUD has it.
+    if (const GameUIController* ui = GameUIController::instance.get())
+        if (eng::TextWidget* label = ui->bulletNumLabel.get()) label->setText(bulletLabel_);
 }
 
 void GunCtl::PlayerFrame(float dt) {

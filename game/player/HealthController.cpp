@@ -1,5 +1,7 @@
 #include "game/player/HealthController.h"
 
+#include "game/gameui/GameUIController.h"
+
 #include "engine/core/Fields.h"
 #include "engine/core/Time.h"
 #include "game/foundation/GlobalInf.h"
@@ -93,8 +95,12 @@ void HealthController::ShowKitPointer(bool carKit) {
 }
 
 void HealthController::RefreshKitCount(bool carKit) {
-    // placeholder: the HUD's OnInitHealthKitNum / OnInitToolKitNum.
-    (void)carKit;
+    GameUIController* ui = GameUIController::instance.get();
+    if (!ui) return;
+    if (carKit)
+        ui->OnInitToolKitNum();
+    else
+        ui->OnInitHealthKitNum();
 }
 
 }  // namespace city

@@ -26,8 +26,12 @@
 #include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/GameSenceBackBtnCtl.h"
+#include "game/gameui/GameUIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
+#include "game/gameui/StateUIController.h"
 #include "game/missions/RobMotorModeController.h"
+#include "game/missions/TaskBoxUIController.h"
 #include "game/player/CamChangeRoot.h"
 #include "game/player/CamRotate.h"
 #include "game/player/CarManage.h"
@@ -318,7 +322,12 @@ void PlayerController::OnReloadDone() {
     if (g) {
         g->reloadFlag = false;
         g->bulletCount = 0;
-        // placeholder: the HUD's ReflashHandGunBulletNum / ReflashMachineGunBulletNum.
+        if (GameUIController* ui = GameUIController::instance.get()) {
+            if (g == gun.get())
+                ui->ReflashHandGunBulletNum();
+            else
+                ui->ReflashMachineGunBulletNum();
+        }
     }
     if (PlayerAnimationCtl* a = animaCtl.get()) a->OnReloadDone();
 }
@@ -373,7 +382,11 @@ void PlayerController::OnDie() {
     }
     if (PlayerMovementCtl* m = moveCtl.get())
         if (MyVexuJoyStick* stick = m->joyStick.get()) stick->position = eng::vec2(0.f);
-    // placeholder: hides the HUD's control root and mission label and clears its held-shot flag.
+    if (GameUIController* ui = GameUIController::instance.get()) {
+        if (eng::Node* r = ui->controlUIRoot.get()) r->setOwnActive(false);
+        if (TaskBoxUIController* t = ui->taskLabelUI.get()) t->node()->setOwnActive(false);
+        ui->player_ShotPressFlag = false;
+    }
     if (CamChangeRoot* c = camChangeRoot.get()) c->StartChange(deadTar.get(), kDeathCameraGlide);
     ChangeState(PLAYERSTATE::DIE);
     SetBodyActive(false);
@@ -382,19 +395,21 @@ void PlayerController::OnDie() {
     after("DelayResetSence", kResetSenceDelay);
     onPlayerDie.raise();
     StoreDateController::SetCountData();
-    // placeholder: the page state NONE (GameSenceBackBtnCtl.ChangeGameUIState) and the HUD's state page
-    // hidden.
+    if (GameSenceBackBtnCtl* pages = GameSenceBackBtnCtl::instance.get())
+        pages->ChangeGameUIState(GAMEUISTATE::NONE);
+    if (GameUIController* ui = GameUIController::instance.get())
+        if (StateUIController* st = ui->stateUIController.get()) st->node()->setOwnActive(false);
 }
 
 void PlayerController::DelayResetSence() {
-    // placeholder: pops the page state (GameSenceBackBtnCtl.PopGameUIState).
+    if (GameSenceBackBtnCtl* pages = GameSenceBackBtnCtl::instance.get()) pages->PopGameUIState();
     GameController* gc = GameController::instance.get();
     const GAMEMODE now = gc ? gc->curGameMode : GAMEMODE::NORMAL;
     // A death only counts for the mode it happened in: a mission that ended meanwhile is not failed again,
     // and a revived player back in free roam gets no death page.
     if (now != deathMode_) return;
     if (now == GAMEMODE::NORMAL) {
-        // placeholder: opens the death page (GameUIController.OnDieUIEnable).
+        if (GameUIController* ui = GameUIController::instance.get()) ui->OnDieUIEnable();
         return;
     }
     resetSence.raise();
