@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/anim/ClipState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/input/Input.h"
@@ -410,6 +411,16 @@ void CarController::OnDisableWheelRay() {
 
 // --- damage, wreck and doors -------------------------------------------------------------------------
 
+namespace {
+// Asked without the player's log line for an unknown name: a car may have no door clips.
+bool HasClip(const eng::ClipPlayer* a, const std::string& name) {
+    if (!a || name.empty()) return false;
+    for (int i = 0; i < a->clipCount(); ++i)
+        if (const eng::ClipState* s = a->stateAt(i); s && s->name() == name) return true;
+    return false;
+}
+}  // namespace
+
 eng::ClipPlayer* CarController::Anim() const {
     return node()->find<eng::ClipPlayer>();
 }
@@ -488,14 +499,28 @@ void CarController::ResetPlayerCar() {
 void CarController::OnOpenDoor() {
     if (AIsystem_script* ai = AICarCtl.get())
         if (eng::Node* inside = ai->carInsideObj.get()) inside->setActiveTree(true);
-    if (eng::ClipPlayer* a = Anim(); a && !openDoor.empty()) a->play(openDoor);
+    if (eng::ClipPlayer* a = Anim(); HasClip(a, openDoor)) {
+        a->play(openDoor);
+        return;
+    }
+    SeatDoorPoint();
+}
+
+void CarController::SeatDoorPoint() {
+    // Without its door clip the door point goes straight to where the clip would end: the driver's seat.
+    AIsystem_script* ai = AICarCtl.get();
+    eng::Node* seat = ai ? ai->insiceNPCSeatPos.get() : nullptr;
+    if (eng::Node* door = getOnPoint.get(); door && seat) door->setPose(seat->pos(), seat->rot());
 }
 
 void CarController::OnRobCarOpenDoor() {
     AIsystem_script* ai = AICarCtl.get();
     if (ai)
         if (eng::Node* inside = ai->carInsideObj.get()) inside->setActiveTree(true);
-    if (eng::ClipPlayer* a = Anim(); a && !robCarOpenDoor.empty()) a->play(robCarOpenDoor);
+    if (eng::ClipPlayer* a = Anim(); HasClip(a, robCarOpenDoor))
+        a->play(robCarOpenDoor);
+    else
+        SeatDoorPoint();
     if (!ai) return;
     InsideNPCPool* pool = InsideNPCPool::instance.get();
     eng::Node* driver = pool ? pool->GetInsideNPC() : nullptr;
@@ -520,7 +545,7 @@ void CarController::RecycleInsideNPC() {
 void CarController::OnCloseDoor() {
     eng::ClipPlayer* a = Anim();
     float len = 0.f;
-    if (a && !closeDoor.empty()) {
+    if (HasClip(a, closeDoor)) {
         a->play(closeDoor);
         len = a->length(closeDoor);
     }

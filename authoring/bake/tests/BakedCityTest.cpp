@@ -130,7 +130,7 @@ TEST_F(BakedCity, KeepsTheSourceSceneRootsFirstAndAddsTheRoadsAfterThem) {
     std::vector<std::string> kids;
     for (int i = 0; i < systems->childCount(); ++i) kids.push_back(systems->child(i)->name());
     EXPECT_EQ(kids, (std::vector<std::string>{"Layers", "Audio", "Controller", "GameController", "Registry",
-                                              "Wanted", "Lights", "VirtualMap"}));
+                                              "Wanted", "Lights", "CarManage", "VirtualMap"}));
     auto* audio = systems->findChild("Audio")->find<AudioController>();
     ASSERT_TRUE(audio && audio->audioWomenScream2);
     EXPECT_EQ(audio->audioWomenScream2->soundId(), 38);
