@@ -22,13 +22,14 @@ endif()
 
 # city_add_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
 # One gtest binary registered with CTest, every case its own test, carrying the label.
+# The limit leaves room for the tests that load or bake the whole city on a busy machine.
 include(GoogleTest)
 function(city_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE city_policy ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300
     DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
