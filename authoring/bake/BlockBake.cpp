@@ -409,9 +409,9 @@ bool BlockBake::Write(const std::string& outDir) {
 // zebra crossings at crossing ends and arrows on one-way roads; and the flat "Floor" collider under it all.
 void BlockBake::MakeGround(eng::Node* world) {
     eng::World& w = host_.world();
-    std::vector<GroundPiece> pieces;
+    std::vector<GroundTile> pieces;
     auto piece = [&](GROUNDKIND k, vec2 c, vec2 size, float yaw) {
-        GroundPiece p;
+        GroundTile p;
         p.kind = k;
         p.centre = c;
         p.size = size;

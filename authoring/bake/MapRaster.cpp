@@ -40,18 +40,18 @@ void fill(eng::Image& img, eng::vec2 c, eng::vec2 size, float yawDeg, eng::Colou
 }
 }  // namespace
 
-eng::Image MapRaster::Draw(const std::vector<GroundPiece>& pieces, const std::vector<PlacementRow>& rows,
+eng::Image MapRaster::Draw(const std::vector<GroundTile>& pieces, const std::vector<PlacementRow>& rows,
                            int size) {
     eng::Image img;
     img.w = img.h = size;
     img.rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
     // Lowest first, as they lie.
-    std::vector<const GroundPiece*> order;
-    for (const GroundPiece& p : pieces) order.push_back(&p);
-    std::stable_sort(order.begin(), order.end(), [](const GroundPiece* a, const GroundPiece* b) {
+    std::vector<const GroundTile*> order;
+    for (const GroundTile& p : pieces) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const GroundTile* a, const GroundTile* b) {
         return CityGround::KindHeight(a->kind) < CityGround::KindHeight(b->kind);
     });
-    for (const GroundPiece* p : order) fill(img, p->centre, p->size, p->yaw, CityGround::KindColour(p->kind));
+    for (const GroundTile* p : order) fill(img, p->centre, p->size, p->yaw, CityGround::KindColour(p->kind));
     const eng::Colour building(0.16f, 0.16f, 0.2f, 1.f);
     for (const PlacementRow& r : rows) {
         if (r.root != "Buildings") continue;

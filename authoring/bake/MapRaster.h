@@ -5,7 +5,7 @@
 
 #include "authoring/bake/PlacementCsv.h"
 #include "engine/render/Image.h"
-#include "game/city/GroundPiece.h"
+#include "game/city/GroundTile.h"
 
 namespace city::bake {
 
@@ -13,7 +13,7 @@ class MapRaster {
   public:
     static constexpr float kWorldMin = -1000.f, kWorldMax = 1000.f;
     /// Draws the pieces (in order, later ones over earlier ones) and then the buildings of rows dark.
-    static eng::Image Draw(const std::vector<GroundPiece>& pieces, const std::vector<PlacementRow>& rows,
+    static eng::Image Draw(const std::vector<GroundTile>& pieces, const std::vector<PlacementRow>& rows,
                            int size);
 };
 

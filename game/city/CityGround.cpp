@@ -58,11 +58,11 @@ float CityGround::KindHeight(GROUNDKIND k) {
     }
 }
 
-std::shared_ptr<eng::Mesh> CityGround::BuildMesh(const std::vector<GroundPiece>& pieces) {
+std::shared_ptr<eng::Mesh> CityGround::BuildMesh(const std::vector<GroundTile>& pieces) {
     auto unit = eng::Mesh::plane(eng::vec2(1.f), 1);
     std::vector<eng::Mesh::Part> parts;
     parts.reserve(pieces.size());
-    for (const GroundPiece& p : pieces) {
+    for (const GroundTile& p : pieces) {
         eng::mat4 t = glm::translate(eng::mat4(1.f), eng::vec3(p.centre.x, KindHeight(p.kind), p.centre.y));
         // A positive turn about +y takes +z toward +x: the city's yaw.
         t = glm::rotate(t, glm::radians(p.yaw), eng::kUp);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Comp.h"
-#include "game/city/GroundPiece.h"
+#include "game/city/GroundTile.h"
 
 namespace eng {
 class Mesh;
@@ -16,14 +16,14 @@ namespace city {
 class CityGround : public eng::Comp {
     ENG_COMP(CityGround, eng::Comp)
   public:
-    std::vector<GroundPiece> pieces;
+    std::vector<GroundTile> pieces;
 
     /// The colour a kind is drawn in (also the map raster's).
     static eng::Colour KindColour(GROUNDKIND k);
     /// The height a kind lies at.
     static float KindHeight(GROUNDKIND k);
     /// One mesh of every piece.
-    static std::shared_ptr<eng::Mesh> BuildMesh(const std::vector<GroundPiece>& pieces);
+    static std::shared_ptr<eng::Mesh> BuildMesh(const std::vector<GroundTile>& pieces);
 
     void onCreate() override;
     static void reflect(eng::Reflect<CityGround>& r);

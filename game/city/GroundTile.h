@@ -9,18 +9,18 @@ namespace city {
 /// on lots, so coplanar pieces never flicker).
 enum class GROUNDKIND { GRASS, PAVING, PARKING, OUTSIDE, SIDEWALK, ASPHALT, LANELINE, ZEBRA, ARROW };
 
-class GroundPiece {
+class GroundTile {
   public:
     GROUNDKIND kind = GROUNDKIND::ASPHALT;
     eng::vec2 centre{0.f};  ///< x, z
     eng::vec2 size{1.f};    ///< along its local x, along its local z
     float yaw = 0.f;        ///< degrees clockwise seen from above
 
-    static void reflect(eng::Reflect<GroundPiece>& r) {
-        r.field("kind", &GroundPiece::kind)
-            .field("centre", &GroundPiece::centre)
-            .field("size", &GroundPiece::size)
-            .field("yaw", &GroundPiece::yaw);
+    static void reflect(eng::Reflect<GroundTile>& r) {
+        r.field("kind", &GroundTile::kind)
+            .field("centre", &GroundTile::centre)
+            .field("size", &GroundTile::size)
+            .field("yaw", &GroundTile::yaw);
     }
 };
 
