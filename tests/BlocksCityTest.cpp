@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/anim/Animation.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Rnd.h"
 #include "engine/physics/Contact.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
@@ -21,6 +24,8 @@
 #include "game/city/BuildingPoolList.h"
 #include "game/city/CollectingObjPool.h"
 #include "game/city/CollectingObject.h"
+#include "game/city/FallingObjCtl.h"
+#include "game/city/FallingObjPool.h"
 #include "game/city/VirtualMapController.h"
 #include "game/city/tests/CityFixture.h"
 #include "game/foundation/GlobalDefine.h"
@@ -155,6 +160,54 @@ TEST_F(BlocksCity, ATakenCollectableIsNotPlacedAgainAfterAReload) {
     EXPECT_EQ(again.enableCollectingList.size(), before - 1);
     for (const auto& c : again.enableCollectingList)
         EXPECT_FALSE(c->type == type && c->index == index) << "the taken piece is placed again";
+}
+
+// The shipped pick-up and collectable play their clips on their parts, and a pooled copy handed out again
+// shows whole, not as the taking clip left it.
+TEST_F(BlocksCity, ShippedPickUpsAnimateTheirPartsAndShowWholeWhenHandedOutAgain) {
+    engine->addModule(std::make_unique<eng::Animation>());
+    loadCity();
+    walkTo(6, 8);
+    eng::Node* feet = world().create("Feet");
+    feet->setLayer(eng::layerOf("Player"));
+    eng::TriggerHit h;
+    h.otherNode = feet;
+
+    FallingObjPool* drops = findIn<FallingObjPool>();
+    ASSERT_TRUE(drops);
+    eng::rnd().script({0.9f});
+    FallingObjCtl* cash = drops->GetFallingObj(centre(6, 8) + eng::vec3(3.f, 2.f, 0.f), 10, 0.3f);
+    ASSERT_TRUE(cash && cash->pic);
+    eng::Node* pic = cash->pic.get();
+    engine->runFrames(30);
+    EXPECT_GT(pic->localPos().y, 0.65f) << "the icon bobs";
+    EXPECT_NEAR(cash->node()->pos().y, 2.f, 1e-4f) << "the pick-up itself stays where it was dropped";
+    cash->onTriggerBegin(h);
+    engine->runFrames(27);
+    EXPECT_LT(pic->localScale().x, 0.5f) << "the taking clip shrinks the icon";
+    engine->runFrames(40);
+    EXPECT_FALSE(cash->node()->isActive());
+    eng::rnd().script({0.9f});
+    EXPECT_EQ(drops->GetFallingObj(centre(6, 8), 10, 0.3f), cash) << "the same copy from the free list";
+    EXPECT_FLOAT_EQ(pic->localScale().x, 1.f);
+
+    BlockDateNew& b = *grid->BlockAt(6, 8);
+    ASSERT_FALSE(b.enableCollectingList.empty());
+    CollectingObject* piece = b.enableCollectingList[0].get();
+    ASSERT_TRUE(piece->obj);
+    const eng::vec3 authored = piece->obj->localPos();
+    piece->onTriggerBegin(h);
+    engine->runFrames(45);
+    EXPECT_LT(piece->obj->localScale().x, 0.2f) << "the taking clip shrinks the piece";
+    engine->runFrames(10);
+    ASSERT_FALSE(piece->node()->isActive()) << "back in its pool";
+    CollectingObjPool* pool = CollectingObjPool::instance.get();
+    ASSERT_TRUE(pool);
+    CollectingObject* again = pool->GetCollectingObj(piece->type);
+    ASSERT_EQ(again, piece);
+    again->node()->setActiveTree(true);
+    EXPECT_FLOAT_EQ(again->obj->localScale().x, 1.f);
+    EXPECT_NEAR(again->obj->localPos().y, authored.y, 1e-5f);
 }
 
 TEST_F(BlocksCity, ASmallPhoneStreamsThreeByThreeBuildingBlocksAndNoItems) {

@@ -694,9 +694,23 @@ std::vector<GenClip> uiClips() {
         c->name = "FallingObj";
         c->length = 2.f;
         c->wrap = ClipWrap::Loop;
-        c->addCurve("", "localEuler.y", Curve::linear(0.f, 0.f, 2.f, 360.f));
-        c->addCurve("", "localPos.y",
-                    Curve({{0.f, 0.3f, 0.f, 0.f}, {1.f, 0.5f, 0.f, 0.f}, {2.f, 0.3f, 0.f, 0.f}}));
+        // The root stands where the pick-up was placed: only its icon bobs and its ring breathes.
+        c->addCurve("pic", "localPos.y",
+                    Curve({{0.f, 0.6f, 0.f, 0.f}, {1.f, 0.85f, 0.f, 0.f}, {2.f, 0.6f, 0.f, 0.f}}));
+        for (const char* ax : {"localScale.x", "localScale.z"})
+            c->addCurve("label", ax, Curve({{0.f, 1.f, 0.f, 0.f}, {1.f, 1.2f, 0.f, 0.f}, {2.f, 1.f, 0.f, 0.f}}));
+        add(out, "Props", c);
+    }
+    {
+        auto c = std::make_shared<Clip>();
+        c->name = "EatFallingObj";
+        c->length = 0.5f;
+        c->wrap = ClipWrap::Once;
+        c->addCurve("pic", "localPos.y", key2(0.5f, 0.6f, 1.8f));
+        for (const char* ax : {"localScale.x", "localScale.y", "localScale.z"}) {
+            c->addCurve("pic", ax, Curve({{0.f, 1.f, 0.f, 0.f}, {0.15f, 1.3f, 0.f, 0.f}, {0.5f, 0.f, 0.f, 0.f}}));
+            c->addCurve("label", ax, key2(0.5f, 1.f, 0.f));
+        }
         add(out, "Props", c);
     }
     auto rise = [&](const std::string& name, float len, float height, float s1) {
@@ -704,13 +718,12 @@ std::vector<GenClip> uiClips() {
         c->name = name;
         c->length = len;
         c->wrap = ClipWrap::Once;
-        c->addCurve("", "localPos.y", key2(len, 0.3f, 0.3f + height));
+        c->addCurve("", "localPos.y", key2(len, 0.f, height));
         for (const char* ax : {"localScale.x", "localScale.y", "localScale.z"})
             c->addCurve("", ax,
                         Curve({{0.f, 1.f, 0.f, 0.f}, {0.3f * len, 1.3f, 0.f, 0.f}, {len, s1, 0.f, 0.f}}));
         add(out, "Props", c);
     };
-    rise("EatFallingObj", 0.5f, 1.2f, 0.f);
     rise("EatCollectingObjAnima", 0.8f, 1.5f, 0.f);
     {
         auto c = std::make_shared<Clip>();

@@ -8,12 +8,16 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Contact.h"
 #include "engine/render/View.h"
+#include "engine/ui/TextWidget.h"
 #include "game/city/BlockDateNew.h"
 #include "game/city/CollectingObjPool.h"
 #include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/DialogUIController.h"
+#include "game/gameui/GameUIController.h"
+#include "game/gameui/PickLabelController.h"
 
 namespace city {
 
@@ -26,6 +30,20 @@ void CollectingObject::reflect(eng::Reflect<CollectingObject>& r) {
         .field("label", &CollectingObject::label)
         .field("box", &CollectingObject::box)
         .method("DelayRecycle", &CollectingObject::DelayRecycle);
+}
+
+void CollectingObject::onEnabled() {
+    eng::Node* o = obj.get();
+    if (!o) return;
+    if (!objPoseKept_) {
+        objPos_ = o->localPos();
+        objScale_ = o->localScale();
+        objPoseKept_ = true;
+        return;
+    }
+    if (auto* p = o->find<eng::ClipPlayer>()) p->stopAll();
+    o->setLocalPos(objPos_);
+    o->setLocalScale(objScale_);
 }
 
 void CollectingObject::onDisabled() {
@@ -112,12 +130,17 @@ void CollectingObject::DelayRecycle() {
 }
 
 void CollectingObject::ShowLabel(const std::string& text) {
-    // placeholder: the HUD's pick-up label shows the text at this object (with the HUD).
     lastLabel = text;
+    GameUIController* ui = GameUIController::instance.get();
+    PickLabelController* pick = ui ? ui->pickLabel.get() : nullptr;
+    if (!pick) return;
+    if (pick->label) pick->label->setText(text);
+    pick->Reset(node()->pos());
 }
 
 void CollectingObject::OpenTipDialog() {
-    // placeholder: the dialog page opens with the secret-item text and freezes time (with the dialog page).
+    GameUIController* ui = GameUIController::instance.get();
+    if (ui && ui->dialogUIController) ui->dialogUIController->Reset();
 }
 
 }  // namespace city

@@ -28,6 +28,7 @@ class CollectingObject : public eng::Comp {
     void DelayRecycle();
 
     static void reflect(eng::Reflect<CollectingObject>& r);
+    void onEnabled() override;
     void onDisabled() override;
     void onFrame() override;
     void onTriggerBegin(const eng::TriggerHit& hit) override;
@@ -36,6 +37,10 @@ class CollectingObject : public eng::Comp {
     void Take();
     void ShowLabel(const std::string& text);
     void OpenTipDialog();
+
+    // The pick-up clip shrinks `obj` away; a pooled piece placed again shows it as authored.
+    bool objPoseKept_ = false;
+    eng::vec3 objPos_{0.f}, objScale_{1.f};
 };
 
 }  // namespace city

@@ -9,11 +9,15 @@
 #include "engine/physics/Contact.h"
 #include "engine/render/MeshDraw.h"
 #include "engine/render/View.h"
+#include "engine/ui/TapListener.h"
+#include "engine/ui/TextWidget.h"
 #include "game/city/FallingObjPool.h"
 #include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/GameUIController.h"
+#include "game/gameui/PickLabelController.h"
 #include "game/player/GunCtl.h"
 #include "game/player/PlayerController.h"
 
@@ -136,15 +140,15 @@ void FallingObjCtl::AddBullets(GunCtl* gun, int gunIndex, bool handGun) {
 }
 
 void FallingObjCtl::ShowLabel(ITEMTYPE type, int amount) {
-    // placeholder: the HUD's pick-up label shows the kind and amount at this object (with the HUD).
-    (void)type;
-    (void)amount;
+    GameUIController* ui = GameUIController::instance.get();
+    if (ui && ui->pickLabel) ui->pickLabel->Reset(type, amount, node()->pos());
 }
 
 void FallingObjCtl::RefreshAmmoText(int loaded, int total) {
-    // placeholder: the HUD's ammunition text reads loaded "/" total and the ammunition video button hides.
-    (void)loaded;
-    (void)total;
+    GameUIController* ui = GameUIController::instance.get();
+    if (!ui) return;
+    if (ui->bulletNumLabel) ui->bulletNumLabel->setText(std::to_string(loaded) + "/" + std::to_string(total));
+    if (ui->bulletVideoBtn) ui->bulletVideoBtn->node()->setOwnActive(false);
 }
 
 void FallingObjCtl::HandOverTutorialGun() {
