@@ -6,7 +6,6 @@
 #include <iostream>
 #include <map>
 
-#include "authoring/bake/BakeShapes.h"
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/MapRaster.h"
 #include "authoring/tools/EditBuildingBlock.h"
@@ -18,6 +17,7 @@
 #include "authoring/tools/InitMaxAINum.h"
 #include "authoring/tools/SetDefaultMat.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/render/MeshDraw.h"
 #include "engine/render/ShadingAsset.h"
 #include "engine/scene/JsonFile.h"
@@ -38,6 +38,13 @@
 namespace city::bake {
 
 namespace {
+
+void AddBox(eng::Node* n, eng::vec3 size, eng::vec3 centre) {
+    auto* box = n->add<eng::BoxShape>();
+    box->setSize(size);
+    box->setCentre(centre);
+}
+
 namespace fs = std::filesystem;
 using eng::vec2;
 using eng::vec3;
