@@ -11,6 +11,7 @@
 
 #include "authoring/bake/BlockBake.h"
 #include "authoring/bake/LotPlan.h"
+#include "authoring/bake/MapRaster.h"
 #include "authoring/bake/PlacementCsv.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/SceneIo.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/BuildingPoolList.h"
+#include "game/city/CityGround.h"
 #include "game/city/CityKinds.h"
 #include "game/city/roadInfoListNew.h"
 
@@ -273,6 +275,54 @@ TEST(BakedBlocks, TheFirstCityKeepsItsInvariants) {
     EXPECT_EQ(motors, 6);
     EXPECT_GT(walls, 40);
     EXPECT_GT(placed, 300);
+}
+
+}  // namespace
+}  // namespace city::bake
+
+namespace city::bake {
+namespace {
+
+// The map picture's orientation and layering: +z is up, -x is left, markings lie over asphalt over lots,
+// buildings over everything, and what nothing covers stays clear.
+TEST(MapRasterTest, DrawsTheGroundUprightWithBuildingsOnTop) {
+    const int size = 200;  // 10 world units a pixel
+    GroundTile grass, road, line;
+    grass.kind = GROUNDKIND::GRASS;
+    grass.centre = {0.f, 500.f};
+    grass.size = {400.f, 400.f};
+    road.kind = GROUNDKIND::ASPHALT;
+    road.centre = {0.f, 500.f};
+    road.size = {400.f, 40.f};
+    line.kind = GROUNDKIND::LANELINE;
+    line.centre = {-150.f, 500.f};
+    line.size = {40.f, 20.f};
+    // Markings first and the lot last: the picture layers them by kind, not by order.
+    const std::vector<GroundTile> pieces{line, road, grass};
+    PlacementRow house;
+    house.root = "Buildings";
+    house.name = CityKinds::Buildings().front().name;
+    house.pos = {150.f, 0.f, 600.f};
+    const eng::Image img = MapRaster::Draw(pieces, {house}, size);
+    ASSERT_EQ(img.w, size);
+    ASSERT_EQ(img.h, size);
+    auto at = [&](float x, float z) {
+        const int px = static_cast<int>((x + 1000.f) / 10.f), py = static_cast<int>((1000.f - z) / 10.f);
+        const uint8_t* p = &img.rgba[(static_cast<size_t>(py) * size + static_cast<size_t>(px)) * 4];
+        return glm::u8vec4(p[0], p[1], p[2], p[3]);
+    };
+    auto colour = [](GROUNDKIND k) {
+        const eng::Colour c = CityGround::KindColour(k);
+        return glm::u8vec4(static_cast<uint8_t>(c.r * 255.f), static_cast<uint8_t>(c.g * 255.f),
+                           static_cast<uint8_t>(c.b * 255.f), 255);
+    };
+    EXPECT_EQ(at(50.f, 505.f), colour(GROUNDKIND::ASPHALT));
+    EXPECT_EQ(at(-150.f, 505.f), colour(GROUNDKIND::LANELINE));
+    EXPECT_EQ(at(-150.f, 650.f), colour(GROUNDKIND::GRASS));
+    EXPECT_EQ(at(0.f, -500.f).a, 0) << "the south half is clear: the picture is not flipped";
+    const glm::u8vec4 roof = at(150.f, 605.f);
+    EXPECT_EQ(roof.a, 255);
+    EXPECT_LT(roof.r, 60) << "buildings draw dark over the lot";
 }
 
 }  // namespace
