@@ -1,5 +1,6 @@
 #include "authoring/bake/CityValidator.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/RoadPathInfo.h"
 #include "game/city/roadInfoListNew.h"
+#include "game/menu/StoreDataCheck.h"
 
 namespace city::bake {
 
@@ -106,6 +108,27 @@ int CityValidator::Main(const std::string& assetsDir, const std::string& outDir)
                                 findIn<RoadPathInfo>(engine.world()),
                                 haveLots ? &lots : nullptr};
         ok = Run(in, errors);
+    }
+    // The menu's store data, from the scene the game loads (the baked one when a recipe wrote it).
+    {
+        std::string menuFile = outDir + "/scenes/MenuSence.json";
+        if (!std::filesystem::exists(menuFile)) menuFile = assetsDir + "/scenes/MenuSence.json";
+        std::string err;
+        auto desc = eng::parseSceneFile(menuFile, err);
+        if (!desc) {
+            errors.push_back(err.empty() ? menuFile + ": cannot be read" : err);
+            ok = false;
+        } else {
+            // Built but never activated: only the pages' data is read, no menu logic runs.
+            eng::Engine menu;
+            eng::BuildOptions opts;
+            opts.release = false;
+            eng::buildDesc(menu.world(), *desc, opts);
+            for (const std::string& f : StoreDataCheck::Faults(menu.world())) {
+                errors.push_back(menuFile + ": " + f);
+                ok = false;
+            }
+        }
     }
     for (const std::string& e : errors) std::cerr << e << "\n";
     if (!ok) std::cerr << "citybake validate: failed\n";
