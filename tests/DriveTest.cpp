@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -51,18 +52,47 @@ class DriveTest : public FoundationTest {
         v->setEnabled(true);
         v->OnEnableCar();
         body = v->m_rigidbody.get();
+        wheels = n->findAllBelow<WheelColliderSource>(true);
+        for (eng::Node* part : {v->body.get(), n->findChild("TopCollider")})
+            if (part)
+                if (auto* box = part->find<eng::BoxShape>()) boxes.push_back(box);
         for (int i = 0; i < 50; ++i) step();  // settle on the springs
         return v;
     }
+    float heading() const {
+        const eng::vec3 f = v->node()->fwd();
+        return std::atan2(f.x, f.z) * 57.29578f;
+    }
+    /// The lowest corner of the body and roof boxes.
+    float lowestBox() const {
+        float low = 1e9f;
+        for (const eng::BoxShape* box : boxes)
+            for (int c = 0; c < 8; ++c) {
+                const eng::vec3 h = box->size() * 0.5f;
+                const eng::vec3 corner =
+                    box->centre() + eng::vec3(c & 1 ? h.x : -h.x, c & 2 ? h.y : -h.y, c & 4 ? h.z : -h.z);
+                low = std::min(low, box->node()->toWorld(corner).y);
+            }
+        return low;
+    }
     void step() {
         const eng::vec3 before = body->velocity();
+        const float yaw0 = heading();
         engine->runFrame(0.02f);
         const eng::vec3 p = v->node()->pos(), vel = body->velocity();
         const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
                             std::isfinite(vel.x) && std::isfinite(vel.y) && std::isfinite(vel.z);
         if (!finite) ++nonFinite;
         maxJump = std::max(maxJump, eng::length(vel - before));
-        minUp = std::min(minUp, v->node()->up().y);
+        const float up = v->node()->up().y;
+        (turning ? minUpTurn : minUp) = std::min(turning ? minUpTurn : minUp, up);
+        for (const WheelColliderSource* w : wheels)
+            if (!w->m_isGrounded) ++airborne;
+        lowest = std::min(lowest, lowestBox());
+        float dy = heading() - yaw0;
+        if (dy > 180.f) dy -= 360.f;
+        if (dy < -180.f) dy += 360.f;
+        turned += dy;
         travelled += eng::length(vel) * 0.02f;
         t += 0.02f;
     }
@@ -80,11 +110,39 @@ class DriveTest : public FoundationTest {
         return {t - t0, travelled - d0};
     }
     float speed() const { return v->currentSpeed; }
+    /// Straight ahead at 30 km/h for a while, the accelerator held while below it.
+    void cruise(float seconds) {
+        hold(true, false);
+        until([&] { return speed() >= 30.f; }, 20.f);
+        until(
+            [&] {
+                hold(speed() < 30.f, false);
+                return false;
+            },
+            seconds);
+    }
+    /// A quarter turn to one side at 30 km/h, the accelerator held while below it: time and mean radius.
+    std::pair<float, float> quarterTurn(bool right) {
+        const float from = turned;
+        turning = true;
+        auto [time, dist] = until(
+            [&] {
+                hold(speed() < 30.f, false, !right, right);
+                return std::fabs(turned - from) >= 90.f;
+            },
+            10.f);
+        turning = false;
+        const float swept = (turned - from) * 0.0174533f;
+        return {time, right == (swept > 0.f) ? dist / std::fabs(swept) : -1.f};
+    }
 
     VechicleController* v = nullptr;
     eng::Body* body = nullptr;
-    int nonFinite = 0;
-    float maxJump = 0.f, minUp = 1.f, travelled = 0.f, t = 0.f;
+    std::vector<WheelColliderSource*> wheels;
+    std::vector<eng::BoxShape*> boxes;
+    bool turning = false;
+    int nonFinite = 0, airborne = 0;
+    float maxJump = 0.f, minUp = 1.f, minUpTurn = 1.f, lowest = 1e9f, turned = 0.f, travelled = 0.f, t = 0.f;
 };
 
 struct Bands {
@@ -93,7 +151,6 @@ struct Bands {
     float accT0, accT1, accD0, accD1;
     float brakeD0, brakeD1;
     float coastD0, coastD1;
-    bool upright = true;  ///< stays upright and still at rest (the motorbike does not yet: see the notes)
 };
 
 void drive(DriveTest& d, const Bands& b) {
@@ -101,12 +158,23 @@ void drive(DriveTest& d, const Bands& b) {
     VechicleController* v = d.take(b.path);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->maxSpeed, b.maxSpeed);
+    const float travel = d.wheels.empty() ? 0.f : d.wheels.front()->m_suspensionDistance;
+    const float driven0 = GlobalInf::drivingDistance, cur0 = GlobalInf::curDistance,
+                daily0 = GlobalInf::dailyDriveDis, travelled0 = d.travelled;
 
     // At rest the wheels carry the weight and the speed stays 0.
     const eng::vec3 rest = v->node()->pos();
     d.hold(false, false);
     for (int i = 0; i < 100; ++i) d.step();
     EXPECT_LT(eng::distance(v->node()->pos(), rest), 0.5f);
+    ASSERT_EQ(d.wheels.size(), 4u);
+    float carried = 0.f;
+    for (const WheelColliderSource* w : d.wheels) {
+        carried += w->m_totalForce.y;
+        EXPECT_GT(w->m_suspensionCompression, 0.f);
+        EXPECT_LE(w->m_suspensionCompression, travel);
+    }
+    EXPECT_NEAR(carried, d.body->mass() * 9.81f, d.body->mass() * 9.81f * 0.02f);
 
     d.hold(true, false);
     auto [accT, accD] = d.until([&] { return d.speed() >= 50.f; }, 20.f);
@@ -121,14 +189,30 @@ void drive(DriveTest& d, const Bands& b) {
     std::printf("%s: brake %.2f s %.1f u\n", b.path, brT, brD);
     EXPECT_GE(brD, b.brakeD0);
     EXPECT_LE(brD, b.brakeD1);
+    EXPECT_GE(brT, 0.8f);
     EXPECT_LE(brT, 3.f);
 
     d.until([] { return false; }, 10.f);
     std::printf("%s: reverse %.1f\n", b.path, d.speed());
     EXPECT_NEAR(d.speed(), -b.reverse, 3.f);
 
+    // Turns at 30 km/h: a quarter circle each way, about as wide as the wheelbase and steer limit make it.
     d.hold(false, false);
     d.until([&] { return d.speed() >= 0.f; }, 10.f);
+    d.cruise(2.f);
+    const float limit = v->maxSteerAngle - (v->maxSteerAngle - v->maxSpeedSteerAngle) * 30.f / v->maxSpeed;
+    const float wheelbase = d.wheels[0]->node()->localPos().z - d.wheels[2]->node()->localPos().z;
+    const float r0 = wheelbase / std::tan(limit * 0.0174533f);
+    auto [rightT, rightR] = d.quarterTurn(true);
+    d.cruise(2.f);
+    auto [leftT, leftR] = d.quarterTurn(false);
+    std::printf("%s: turns %.2f s r %.2f / %.2f s r %.2f (R0 %.2f)\n", b.path, rightT, rightR, leftT, leftR, r0);
+    EXPECT_GE(rightT, 0.5f);
+    EXPECT_LE(rightT, 3.f);
+    EXPECT_GE(rightR, 0.8f * r0);
+    EXPECT_LE(rightR, 3.f * r0);
+    EXPECT_NEAR(leftR, rightR, rightR * 0.05f);
+
     d.hold(true, false);
     d.until([&] { return d.speed() >= 50.f; }, 20.f);
     d.hold(false, false);
@@ -144,19 +228,15 @@ void drive(DriveTest& d, const Bands& b) {
     EXPECT_LE(peak, atRelease + 2.f);
     EXPECT_GE(coD, b.coastD0);
     EXPECT_LE(coD, b.coastD1);
-    // At rest the body still bobs on its springs after the coasting push ends, and the speed counts the
-    // vertical motion too: it may read a few km/h while the vehicle stands.
-    const float restD0 = d.travelled;
+    // The body still bobs on its springs once the coasting push ends, and the speed counts the vertical
+    // motion too: it may read a few km/h while the vehicle stands.
     const eng::vec3 stood = v->node()->pos();
     for (int i = 0; i < 100; ++i) {
         d.step();
         EXPECT_LE(d.speed(), 3.f);
     }
     const eng::vec3 moved = v->node()->pos() - stood;
-    if (b.upright) {
-        EXPECT_LT(std::hypot(moved.x, moved.z), 0.5f);
-    }
-    (void)restD0;
+    EXPECT_LT(std::hypot(moved.x, moved.z), 0.5f);
 
     d.hold(true, false);
     d.until([] { return false; }, 30.f);
@@ -165,8 +245,16 @@ void drive(DriveTest& d, const Bands& b) {
 
     EXPECT_EQ(d.nonFinite, 0);
     EXPECT_LT(d.maxJump, 2.f);
-    if (b.upright) {
-        EXPECT_GT(d.minUp, 0.9f);
+    EXPECT_GT(d.minUp, 0.9f);
+    EXPECT_GT(d.minUpTurn, 0.7f);
+    EXPECT_EQ(d.airborne, 0) << "wheel-steps off the ground";
+    EXPECT_GT(d.lowest, 0.f) << "the body or roof touched the floor";
+    if (!v->motorFlag) {
+        // The counters are km; the distance driven is in units (metres).
+        const float km = (d.travelled - travelled0) / 1000.f;
+        for (float counter : {GlobalInf::drivingDistance - driven0, GlobalInf::curDistance - cur0,
+                              GlobalInf::dailyDriveDis - daily0})
+            EXPECT_NEAR(counter, km, km * 0.03f);
     }
 }
 
@@ -175,8 +263,7 @@ TEST_F(DriveTest, TheSedan) {
 }
 
 TEST_F(DriveTest, TheMotorbike) {
-    // The bike on its two close pairs of wheels leans over to up.y 0.7 and rolls about a unit at rest.
-    drive(*this, {"PlayerCar/Car3", 130.f, 20.f, 2.f, 6.f, 8.f, 35.f, 4.f, 20.f, 10.f, 200.f, false});
+    drive(*this, {"PlayerCar/Car3", 130.f, 20.f, 2.f, 6.f, 8.f, 35.f, 4.f, 20.f, 10.f, 200.f});
 }
 
 }  // namespace

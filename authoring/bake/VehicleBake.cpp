@@ -198,8 +198,9 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
     }
 
     // Four raycast wheels, each with its mount at the top of the travel; their spheres take no part in
-    // contacts (disabled), the visible tyre is a child turned by the wheel.
-    const float wheelX = bike ? 0.1f : w * 0.5f - radius * 0.5f - 0.05f;
+    // contacts (disabled), the visible tyre is a child turned by the wheel. The bike's hidden pairs stand
+    // wider than its tyres so it has some footing against roll besides its stabiliser.
+    const float wheelX = bike ? 0.3f : w * 0.5f - radius * 0.5f - 0.05f;
     const float wheelZ = bike ? 0.7f : len * 0.5f - radius - 0.45f;
     struct WheelIds {
         int node, sphere, wheel, mount;
@@ -299,6 +300,7 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
         f["frontWheelMeshDummyPos"] = Builder::ref(frontDummy);
         f["backWheelMeshDummyPos"] = Builder::ref(backDummy);
         Builder::addComp(root, Builder::comp(vehicleId, "PlayerMotorController", f));
+        Builder::addComp(root, Builder::comp(b.id(), "UprightStabiliser"));
     } else {
         f["centerOfMassY"] = rdNum(spec, "centerOfMassY", -0.3f);
         f["rotateCurve"] = curveLinear();
