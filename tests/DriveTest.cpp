@@ -206,7 +206,8 @@ void drive(DriveTest& d, const Bands& b) {
     auto [rightT, rightR] = d.quarterTurn(true);
     d.cruise(2.f);
     auto [leftT, leftR] = d.quarterTurn(false);
-    std::printf("%s: turns %.2f s r %.2f / %.2f s r %.2f (R0 %.2f)\n", b.path, rightT, rightR, leftT, leftR, r0);
+    std::printf("%s: turns %.2f s r %.2f / %.2f s r %.2f (R0 %.2f)\n", b.path, rightT, rightR, leftT, leftR,
+                r0);
     EXPECT_GE(rightT, 0.5f);
     EXPECT_LE(rightT, 3.f);
     EXPECT_GE(rightR, 0.8f * r0);
