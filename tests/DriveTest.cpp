@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
@@ -14,8 +17,11 @@
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Spawn.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Ui.h"
+#include "game/city/GameController.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/tests/FoundationFixture.h"
 #include "game/player/CarController.h"
@@ -32,6 +38,9 @@ class DriveTest : public FoundationTest {
         eng::installPhysics(*engine);
         eng::res().setRoots(eng::defaultAssetRoots());
         GlobalInf::carCtrlType = CARCTRLTYPE::BUTTON;
+    }
+    /// A flat "Floor" plane for the drive.
+    void makeFloor() {
         eng::Node* floor = engine->world().create("Floor");
         floor->setLayer(std::string_view("Floor"));
         floor->setPos(eng::vec3(0.f, -0.5f, 0.f));
@@ -155,6 +164,7 @@ struct Bands {
 
 void drive(DriveTest& d, const Bands& b) {
     SCOPED_TRACE(b.path);
+    d.makeFloor();
     VechicleController* v = d.take(b.path);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->maxSpeed, b.maxSpeed);
@@ -265,6 +275,50 @@ TEST_F(DriveTest, TheSedan) {
 
 TEST_F(DriveTest, TheMotorbike) {
     drive(*this, {"PlayerCar/Car3", 130.f, 20.f, 2.f, 6.f, 8.f, 35.f, 4.f, 20.f, 10.f, 200.f});
+}
+
+// The sedan on the baked city's middle street, the city's modes held still so no traffic or person is
+// placed: straight along its lane to 50 km/h and braked to a stop.
+TEST_F(DriveTest, TheSedanKeepsItsLaneOnTheCitysMiddleStreet) {
+    engine->addModule(std::make_unique<eng::Ui>(*engine));
+    engine->addModule(std::make_unique<eng::Animation>());
+    engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
+    auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+    ASSERT_TRUE(scenes->readBuildList());
+    ASSERT_TRUE(scenes->activateNow("Trivanes"));
+    GameController* modes = GameController::instance.get();
+    ASSERT_NE(modes, nullptr);
+    modes->setEnabled(false);
+    engine->runFrame(0.02f);
+
+    const float lane = 48.25f;
+    eng::Ref<eng::Template> t = eng::res().tmpl("PlayerCar/Car0");
+    ASSERT_TRUE(t);
+    eng::Node* n = eng::spawn(engine->world(), t);
+    n->setPose(eng::vec3(-130.f, 0.f, lane), eng::fromEuler(eng::vec3(0.f, 90.f, 0.f)));
+    v = n->findBelow<VechicleController>(true);
+    v->setEnabled(true);
+    v->OnEnableCar();
+    body = v->m_rigidbody.get();
+    float off = 0.f;
+    auto drift = [&] {
+        off = std::max(off, std::fabs(v->node()->pos().z - lane));
+        return false;
+    };
+    until(drift, 1.f);
+    hold(true, false);
+    until([&] { return drift() || speed() >= 50.f; }, 20.f);
+    EXPECT_GE(speed(), 50.f);
+    hold(false, true);
+    until([&] { return drift() || speed() <= 0.f; }, 20.f);
+    hold(false, false);
+    until(drift, 1.f);
+    std::printf("city lane: at x %.1f, %.3f off the lane, heading %.2f\n", v->node()->pos().x, off,
+                eng::repeat(v->node()->euler().y, 360.f));
+    EXPECT_GT(v->node()->pos().x, -110.f) << "it drove";
+    EXPECT_LE(off, 1.f);
+    EXPECT_NEAR(eng::repeat(v->node()->euler().y, 360.f), 90.f, 2.f);
+    EXPECT_EQ(nonFinite, 0);
 }
 
 }  // namespace
