@@ -235,10 +235,10 @@ TEST_F(PlayerControllerTest, NpcShotHurtsOnFootHitsTheVehicleInACarAndNothingWhe
     auto* carNode = world().create("Car");
     auto* vehicle = static_cast<RecordingCar*>(carNode->addComp(std::make_unique<RecordingCar>()));
     AIController* shooter = person(eng::vec3(5.f, 0.f, 0.f));
-    bool visible = true;
-    static bool* seen = nullptr;
-    seen = &visible;
-    CitySenceController::isOnScreen = [](const AIController&) { return *seen; };
+    // The on-screen test reads a flag that outlives this test's frame.
+    static bool visible;
+    visible = true;
+    CitySenceController::isOnScreen = [](const AIController&) { return visible; };
     struct Case {
         const char* what;
         PLAYERSTATE state;
