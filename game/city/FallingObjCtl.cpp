@@ -18,6 +18,7 @@
 #include "game/foundation/StoreDateController.h"
 #include "game/gameui/GameUIController.h"
 #include "game/gameui/PickLabelController.h"
+#include "game/missions/GameSenceTutorialController.h"
 #include "game/player/GunCtl.h"
 #include "game/player/PlayerController.h"
 
@@ -152,7 +153,7 @@ void FallingObjCtl::RefreshAmmoText(int loaded, int total) {
 }
 
 void FallingObjCtl::HandOverTutorialGun() {
-    // placeholder: the first-launch tutorial hands its gun to the player (with the tutorial).
+    if (GameSenceTutorialController* t = GameSenceTutorialController::instance.get()) t->CopyHandGunInfo();
 }
 
 }  // namespace city

@@ -3,7 +3,11 @@
 #include "game/gameui/GameUIController.h"
 
 #include "engine/core/Fields.h"
+#include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/ui/SpriteWidget.h"
+#include "engine/ui/TapListener.h"
+#include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
 
@@ -89,9 +93,15 @@ void HealthController::OpenKitTutorial(bool carKit) {
 }
 
 void HealthController::ShowKitPointer(bool carKit) {
-    // placeholder: sets the HUD's tutorial flag, lifts its minimap pointer to depth 15, moves its pointer
-    // object to (screenWidthFit x 320, 76, 0) and raises the add-health or tool-kit button to depth 16.
-    (void)carKit;
+    GameUIController* ui = GameUIController::instance.get();
+    if (!ui) return;
+    (carKit ? ui->toolKitTutorialFlag : ui->healthKitTutorialFlag) = true;
+    // The pointer and the kit button draw above the frozen HUD until the kit is used.
+    if (eng::SpriteWidget* f = ui->miniMapFinger.get()) f->setDepth(15);
+    if (eng::Node* f = ui->fingerObj.get())
+        f->setLocalPos(eng::vec3(GlobalDefine::screenWidthFit * 320.f, 76.f, 0.f));
+    if (eng::TapListener* b = (carKit ? ui->addToolKitBtn : ui->addHealthBtn).get())
+        if (auto* sprite = b->node()->findBelow<eng::SpriteWidget>(true)) sprite->setDepth(16);
 }
 
 void HealthController::RefreshKitCount(bool carKit) {
