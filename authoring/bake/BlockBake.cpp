@@ -208,8 +208,10 @@ bool BlockBake::Import(const std::string& outDir, const std::string& assetsDir) 
         for (const CityKinds::Kind& k : *list)
             if (!writeMaterials(out, k, errors_)) return false;
     if (!writeFile(out / "templates/Authoring/BuildingPool.json", kPoolTemplate, errors_)) return false;
-    eng::res().setRoots({outDir, assetsDir});
-    eng::res().clearCache();
+    // Emptying the cache would drop the templates the loaded city holds (the persons of the NPC pool), and
+    // its references would all be written as none: the roots are set only when they differ.
+    const std::vector<std::string> roots{outDir, assetsDir};
+    if (eng::res().roots() != roots) eng::res().setRoots(roots);
     eng::Ref<eng::Template> poolTmpl = eng::res().tmpl("Authoring/BuildingPool");
     if (!poolTmpl) {
         errors_.push_back(outDir + ": the pool template cannot be read back");
