@@ -33,7 +33,9 @@
 #include "game/foundation/GameContext.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameUIController.h"
+#include "game/missions/TaskLabelUIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/gameui/RatePageController.h"
 #include "game/missions/GameSenceTutorialController.h"
@@ -73,6 +75,9 @@ class TutorialScenario : public ::testing::Test {
         GameSenceTutorialController::instance = nullptr;
         store = eng::openSqliteKv((dir / "prefs.db").string());
         ASSERT_TRUE(store);
+    }
+    /// The engine and the city on the saves of dir, as the loading scene leaves a first launch.
+    void boot() {
         eng::EngineConfig cfg;
         cfg.headless = true;
         cfg.store = store.get();
@@ -140,6 +145,7 @@ class TutorialScenario : public ::testing::Test {
 };
 
 TEST_F(TutorialScenario, FirstLaunchPlaysTheTutorialToFreeRoamAndTheNextLaunchGoesToTheMenu) {
+    boot();
     ASSERT_TRUE(reach(S::WELCOME));
     click(tut->continueBtn);
     ASSERT_TRUE(reach(S::MOVE));
@@ -171,8 +177,16 @@ TEST_F(TutorialScenario, FirstLaunchPlaysTheTutorialToFreeRoamAndTheNextLaunchGo
     VechicleController* car = CarManage::instance ? CarManage::instance->playerCar.get() : nullptr;
     ASSERT_TRUE(car) << "the shipped sedan";
     for (int i = 0; i < 60; ++i) frame();
-    // To the car's left side, where the HUD offers its door.
-    walkTo(car->node()->pos() - car->node()->right() * 2.2f);
+    // Into the door zone of the car's get-on point, where the HUD offers its door.
+    ASSERT_TRUE(car->getOnPoint);
+    eng::vec3 door = car->getOnPoint->toWorld(eng::vec3(-0.5f, 0.f, -1.f));
+    door.y = player->node()->pos().y;
+    walkTo(door);
+    // A collectable on the way opens its dialog over a frozen game; the player closes it.
+    if (DialogUIController* d = hud->dialogUIController.get(); d && d->node()->isActive()) {
+        click(d->okBtn);
+        for (int i = 0; i < 30; ++i) frame();
+    }
     ASSERT_TRUE(reach(S::GETONCARBTN, 3.0)) << "the HUD showed its door button";
     click(hud->ctl_GetOnCarBtn);
     ASSERT_TRUE(reach(S::DRIVEMODE));
@@ -204,6 +218,27 @@ TEST_F(TutorialScenario, FirstLaunchPlaysTheTutorialToFreeRoamAndTheNextLaunchGo
     store.reset();
     const std::string out = runGame("--headless --frames 120 --data-dir " + dir.string());
     EXPECT_NE(out.find("scene MenuSence"), std::string::npos) << out;
+}
+
+int PlayerCars(eng::World& w) {
+    int n = 0;
+    for (eng::Node* r : w.roots()) n += r->name() == "PlayerCar" && !r->destroyPending();
+    return n;
+}
+
+// A first launch quit while walking to the handed-out car: the car is saved, the first launch is not marked.
+TEST_F(TutorialScenario, RelaunchAfterQuittingAtTheCarStartsOverWithOneCar) {
+    store->setInt("NewUser", 1);
+    store->setInt("playerCarIndex", 0);
+    store->setInt("carNum_0", 1);
+    boot();
+    EXPECT_EQ(tut->curState, S::WELCOME) << "from the welcome again";
+    EXPECT_EQ(PlayerCars(engine->world()), 0) << "no saved car spawned while the tutorial is due";
+    EXPECT_EQ(store->getInt("NewUser", 0), 1);
+    tut->SetState(S::PRE_GETONCAR);
+    reach(S::GETONCAR);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(PlayerCars(engine->world()), 1) << "only the tutorial's";
 }
 
 }  // namespace

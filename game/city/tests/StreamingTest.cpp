@@ -255,10 +255,12 @@ TEST_F(StreamingTest, ParkedMotorbikesWaitForTheEndOfTheTutorial) {
     map->BlockAt(4, 4)->motorPos = {centre(4, 4), centre(4, 4) + eng::vec3(30.f, 0.f, 0.f)};
     map->BlockAt(6, 6)->motorPos = {centre(6, 6)};
     map->BlockAt(6, 6)->motorRot = {eng::quat(1.f, 0.f, 0.f, 0.f)};
+    GlobalInf::firstOpenGameFlag = true;  // the tutorial runs only on a first launch
     auto* tutorial = make<GameSenceTutorialController>("Tutorial");
     vm->ChangeBlock(centre(5, 5));
     EXPECT_TRUE(cars->enableList.empty());
     world().destroyNow(tutorial->node());
+    GlobalInf::firstOpenGameFlag = false;
     ASSERT_FALSE(GameSenceTutorialController::instance);
     vm->CheckMotor();
     ASSERT_EQ(cars->enableList.size(), 3u);
