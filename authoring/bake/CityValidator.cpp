@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "authoring/bake/BlockChecks.h"
+#include "authoring/bake/HudChecks.h"
 #include "authoring/bake/LotPlan.h"
 #include "authoring/bake/NpcChecks.h"
 #include "authoring/bake/RoadChecks.h"
@@ -41,6 +42,7 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"footprints", "blocks", &BlockChecks::Footprints},
         {"parked motorbikes", "blocks", &BlockChecks::Motorbikes},
         {"walls", "blocks", &BlockChecks::Walls},
+        {"HUD tree", "systems", &HudChecks::Tree},
     };
     return list;
 }

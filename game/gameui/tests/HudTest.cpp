@@ -3,15 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/render/View.h"
 #include "engine/store/KvStore.h"
+#include "engine/ui/ClipPanel.h"
 #include "engine/ui/TweenPos.h"
 #include "engine/ui/Widget.h"
 #include "game/city/TempObjControllor.h"
+#include "game/gameui/BlurScreen.h"
+#include "game/gameui/ChangeScaleForScrollView.h"
 #include "game/gameui/DelayTween.h"
 #include "game/gameui/FitWidget.h"
+#include "game/gameui/MoveUI.h"
 #include "game/gameui/MyJoyStick.h"
+#include "game/gameui/MyUIPanelFit.h"
 #include "game/gameui/MyVexuFitPos.h"
+#include "game/gameui/PicFitScreen.h"
 #include "game/gameui/TargetLabelPicPos.h"
+#include "game/gameui/UIFollowObj.h"
+#include "game/gameui/VexuColliderFitScreen.h"
 #include "game/gameui/VexuFitWord.h"
 #include "game/gameui/tests/HudFixture.h"
 
@@ -389,6 +399,172 @@ TEST_F(FitComponentsTest, DelayTweenStartsOnceOnTheRealClockWhilePaused) {
     advance(0.2f);
     EXPECT_TRUE(d->initFlag);
     EXPECT_TRUE(t->enabled());
+}
+
+}  // namespace
+}  // namespace city::test
+
+namespace city::test {
+namespace {
+
+// Each fit leaves the 800 x 480 reference as it is and widens a 1280 x 720 screen by its aspect.
+TEST_F(FitComponentsTest, PanelColliderPictureAndSlideFitTheScreen) {
+    struct Case {
+        int w, h;
+        float widen;   // screenWidthFit: the reference width's share of the real one
+        eng::vec2 px;  // pixels per reference pixel
+    };
+    for (Case c :
+         {Case{800, 480, 1.f, {1.f, 1.f}}, Case{1280, 720, 1280.f / 720.f / (800.f / 480.f), {1.6f, 1.5f}}}) {
+        SCOPED_TRACE(c.w);
+        screen(c.w, c.h);
+        eng::Node* scene = world().createSuspended("S");
+        auto* panel = node("panel", scene)->add<eng::ClipPanel>();
+        panel->setClipRect({10.f, 5.f}, {300.f, 200.f});
+        panel->node()->add<MyUIPanelFit>();
+        eng::Node* area = node("area", scene);
+        area->add<eng::UiBox>()->setSize({260.f, 220.f});
+        area->add<VexuColliderFitScreen>();
+        auto* pic = node("pic", scene)->add<eng::ScreenQuad>();
+        pic->inset = eng::vec4(-20.f, -10.f, 40.f, 20.f);
+        pic->node()->add<PicFitScreen>();
+        eng::Node* slide = node("slide", scene);
+        auto* tween = slide->add<eng::TweenPos>();
+        auto* move = slide->add<MoveUI>();
+        move->startPos = eng::vec3(-600.f, 100.f, 0.f);
+        move->targetPos = eng::vec3(-300.f, 100.f, 0.f);
+        move->duration = 0.3f;
+        world().release(scene);
+        frame();
+        EXPECT_EQ(panel->clipCentre(), eng::vec2(0.f)) << "the clip is centred";
+        EXPECT_NEAR(panel->clipSize().x, 300.f * c.widen, 1e-3f);
+        EXPECT_EQ(panel->clipSize().y, 200.f);
+        EXPECT_NEAR(area->find<eng::UiBox>()->size().x, 260.f * c.px.x / c.px.y, 1e-3f);
+        EXPECT_EQ(area->find<eng::UiBox>()->size().y, 220.f);
+        EXPECT_NEAR(pic->inset.x, -20.f * c.px.x, 1e-4f);
+        EXPECT_NEAR(pic->inset.w, 20.f * c.px.y, 1e-4f);
+        EXPECT_NEAR(tween->from.x, -600.f * c.widen, 1e-3f);
+        EXPECT_NEAR(tween->to.x, -300.f * c.widen, 1e-3f);
+        EXPECT_EQ(tween->duration, 0.3f);
+        // Shown again after the slide ended: it replays from its start.
+        advance(0.5f);
+        EXPECT_NEAR(slide->localPos().x, tween->to.x, 1e-3f);
+        slide->setOwnActive(false);
+        slide->setOwnActive(true);
+        frame(0.001f);
+        EXPECT_NEAR(slide->localPos().x, tween->from.x, 2.f);
+        world().destroyNow(scene);
+    }
+}
+
+TEST_F(FitComponentsTest, ScrollItemsShrinkAwayFromTheCentreAndLabelsFollowTheirObject) {
+    screen(1280, 720);
+    const float W = GlobalDefine::screenRatioWidth;
+    eng::Node* centre = node("centre", nullptr);
+    centre->setPos(eng::vec3(100.f, 0.f, 0.f));
+    struct Case {
+        float x;  // from the centre marker
+        float scale;
+    };
+    for (Case c : {Case{0.f, 1.2f}, Case{W / 5.f, 0.9f}, Case{-W / 5.f, 0.9f}}) {
+        eng::Node* item = node("item", nullptr);
+        item->setPos(eng::vec3(100.f + c.x, 30.f, 0.f));
+        item->add<ChangeScaleForScrollView>()->centerObj = centre;
+        frame();
+        EXPECT_NEAR(item->localScale().x, c.scale, 1e-4f) << c.x;
+        EXPECT_NEAR(item->localScale().y, c.scale, 1e-4f) << c.x;
+        world().destroyNow(item);
+    }
+
+    eng::Node* camNode = node("cam", nullptr);
+    auto* cam = camNode->add<eng::View>();
+    eng::Node* target = node("target", nullptr);
+    target->setPos(camNode->pos() + camNode->fwd() * 10.f + camNode->right() * 2.f);
+    auto* follow = node("label", nullptr)->add<UIFollowObj>();
+    follow->targetObj = target;
+    follow->cam = cam;
+    frame();
+    const eng::vec3 v = cam->worldToView(target->pos());
+    EXPECT_GT(v.x, 0.5f) << "right of the view's centre";
+    EXPECT_NEAR(v.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(follow->node()->localPos().x, v.x * W, 1e-3f);
+    EXPECT_NEAR(follow->node()->localPos().y, 240.f, 1e-2f);
+    world().destroyNow(target);
+    frame();  // a target gone leaves the label where it was
+    EXPECT_NEAR(follow->node()->localPos().x, v.x * W, 1e-3f);
+}
+
+TEST_F(FitComponentsTest, BlurCameraSwitchesOffExceptOnSmallPhones) {
+    for (const bool small : {false, true}) {
+        GlobalDefine::smallPhoneFlag = small;
+        eng::Node* cam = node("blur", nullptr);
+        node("pass", cam);
+        auto* blur = node("BlurScreen", nullptr)->add<BlurScreen>();
+        blur->blurCam = cam;
+        EXPECT_EQ(BlurScreen::instance.get(), blur);
+        blur->TurnOffBlurScreen();
+        EXPECT_EQ(cam->isActive(), small);
+        EXPECT_EQ(cam->child(0)->ownActive(), small) << "with its children";
+        world().destroyNow(blur->node());
+        EXPECT_FALSE(BlurScreen::instance);
+    }
+    GlobalDefine::smallPhoneFlag = false;
+}
+
+// On the desktop (100 dots per inch) an 800 x 480 screen is 9.3 inches across: past the last size class and
+// past 8 inches, so one inch is 200 pixels: ring radius 50 around (100, 100), the knob's hold area 60 wide.
+TEST_F(FitComponentsTest, InchStickSizesItselfAndFollowsTheMouse) {
+    eng::Node* root = node("stick", nullptr);
+    auto* back = node("back", root)->add<eng::ScreenQuad>();
+    auto* knob = node("knob", root)->add<eng::ScreenQuad>();
+    knob->node()->setLocalPos(eng::vec3(0.f, 0.f, 5.f));
+    auto* stick = root->add<MyJoyStick>();
+    stick->imgJoyBack = back;
+    stick->imgJoyButton = knob;
+    stick->transJoyButton = knob->node();
+    frame();
+    EXPECT_FLOAT_EQ(stick->radius, 50.f);
+    EXPECT_FLOAT_EQ(stick->sqrRadius, 2500.f);
+    EXPECT_EQ(stick->center, eng::vec2(100.f, 100.f));
+    auto near4 = [](eng::vec4 a, eng::vec4 b) {
+        return glm::all(glm::lessThan(glm::abs(a - b), eng::vec4(1e-3f)));
+    };
+    const eng::PixelRect& r = stick->rectCenter;
+    EXPECT_TRUE(near4({r.x, r.y, r.w, r.h}, {70.f, 70.f, 60.f, 60.f}));
+    EXPECT_TRUE(near4(back->inset, {-50.f, -50.f, 100.f, 100.f}));
+    EXPECT_TRUE(near4(knob->inset, {-30.f, -30.f, 60.f, 60.f}));
+    EXPECT_NEAR(back->node()->localPos().x, 100.f / 800.f, 1e-6f);
+    EXPECT_NEAR(knob->node()->localPos().y, 100.f / 480.f, 1e-6f);
+    EXPECT_EQ(knob->node()->localPos().z, 5.f) << "the knob keeps its draw order";
+
+    auto mouse = [&](eng::InputEvent::Kind k, eng::vec2 p) {
+        input->push(eng::InputEvent{k, 0, p});
+        frame();
+    };
+    mouse(eng::InputEvent::Kind::MouseDown, {300.f, 300.f});
+    EXPECT_FALSE(stick->isInActiveState) << "a press away from the knob";
+    mouse(eng::InputEvent::Kind::MouseUp, {300.f, 300.f});
+    mouse(eng::InputEvent::Kind::MouseDown, {110.f, 100.f});
+    EXPECT_TRUE(stick->isInActiveState);
+    EXPECT_NEAR(stick->position.x, 0.2f, 1e-5f);
+    mouse(eng::InputEvent::Kind::MouseMove, {250.f, 100.f});
+    EXPECT_EQ(stick->position, eng::vec2(1.f, 0.f));
+    EXPECT_NEAR(knob->node()->localPos().x, 150.f / 800.f, 1e-6f) << "held on the rim";
+    mouse(eng::InputEvent::Kind::MouseUp, {250.f, 100.f});
+    EXPECT_FALSE(stick->isInActiveState);
+    EXPECT_EQ(stick->position, eng::vec2(0.f));
+    EXPECT_NEAR(knob->node()->localPos().x, 100.f / 800.f, 1e-6f);
+
+    // A phone's touches: only one beginning on the knob takes hold, and only that finger drives it.
+    stick->touchBehaviour({4, eng::TouchPhase::Began, {300.f, 100.f}});
+    EXPECT_EQ(stick->fingerId, -1);
+    stick->touchBehaviour({3, eng::TouchPhase::Began, {100.f, 110.f}});
+    EXPECT_EQ(stick->fingerId, 3);
+    stick->touchBehaviour({3, eng::TouchPhase::Moved, {100.f, 130.f}});
+    EXPECT_NEAR(stick->position.y, 0.6f, 1e-5f);
+    stick->touchBehaviour({3, eng::TouchPhase::Ended, {100.f, 130.f}});
+    EXPECT_EQ(stick->fingerId, -1);
+    EXPECT_EQ(stick->position, eng::vec2(0.f));
 }
 
 }  // namespace
