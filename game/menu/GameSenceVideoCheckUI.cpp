@@ -14,6 +14,8 @@
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/Platform.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/BuyKitPageController.h"
+#include "game/gameui/GameUIController.h"
 #include "game/menu/MenuNodes.h"
 
 namespace city {
@@ -63,9 +65,18 @@ void GameSenceVideoCheckUI::Reset(VIDEOTYPE t) {
 }
 
 void GameSenceVideoCheckUI::UseKitOnHud(bool health) {
-    // placeholder: closes the HUD's kit page and uses the kit at once through the HUD's kit button (health:
-    // only at three quarters of the health or below; tool kit: only in a vehicle below three quarters).
-    (void)health;
+    GameUIController* hud = GameUIController::instance.get();
+    if (!hud) return;  // the menu's copy of the dialog: the kit is only counted
+    // Only a kit page still showing is closed: closing pops the page state, which a page already gone
+    // would take from whatever lies under it.
+    if (BuyKitPageController* page = hud->buyKitPage.get(); page && page->node()->isActive())
+        page->OnClickCloseBtn(nullptr);
+    // The HUD's kit buttons keep their own rules: a health kit only at three quarters or below, a tool kit
+    // only in a vehicle below three quarters; otherwise the kit is kept.
+    if (health)
+        hud->OnClickAddHealthBtn(nullptr);
+    else
+        hud->OnClickToolKitBtn(nullptr);
 }
 
 void GameSenceVideoCheckUI::RefillGun(bool machineGun) {
@@ -79,7 +90,8 @@ void GameSenceVideoCheckUI::RefillGun(bool machineGun) {
         StoreDateController::SetMachineGunBulletNum(index, gun->maxBulletNum);
     else
         StoreDateController::SetHandGunBulletNum(index, gun->maxBulletNum);
-    // The HUD's ammunition count and its video button follow the gun record when the HUD lands.
+    if (GameUIController* hud = GameUIController::instance.get())
+        machineGun ? hud->ReflashMachineGunBulletNum() : hud->ReflashHandGunBulletNum();
     if (machineGun) {
         GlobalInf::adsMachineGunBulletFlag = false;
         StoreDateController::SetPrefInt("AdsMachineGunBullet", 1);

@@ -24,6 +24,7 @@
 #include "game/gameui/VexuColliderFitScreen.h"
 #include "game/gameui/VexuFitWord.h"
 #include "game/gameui/tests/HudFixture.h"
+#include "game/menu/GameSenceVideoCheckUI.h"
 
 namespace city::test {
 namespace {
@@ -111,6 +112,42 @@ TEST_F(HudLayoutTest, NoHealthKitOpensTheKitPageFrozen) {
     EXPECT_TRUE(kit->healthKitFlag);
     EXPECT_TRUE(on(bar->node()));
     EXPECT_FALSE(on(hud->pauseBtn));
+}
+
+// The city's video reward for a kit: the kit page closes (its state popped) and the kit is used at once
+// when the HUD's own rule allows, kept otherwise.
+TEST_F(HudLayoutTest, AKitFromAVideoClosesTheKitPageAndIsUsedWhenTheHealthAllows) {
+    struct Case {
+        float health;
+        int kitsAfter;
+    };
+    for (Case c : {Case{50.f, 0}, Case{90.f, 1}}) {
+        SCOPED_TRACE(c.health);
+        player->healCtl->maxHealthVal = 100.f;
+        player->healCtl->healthVal = c.health;
+        GlobalInf::healthKitNum = 0;
+        kit->ResetPage(true);
+        kit->node()->setOwnActive(true);
+        stack->ChangeGameUIState(GAMEUISTATE::BUYKIT);
+        engine->time().setScale(0.f);
+        auto* video = node("GameVideo", hud->rootContainner.get())->add<GameSenceVideoCheckUI>();
+        video->Reset(VIDEOTYPE::HEALTHKIT);
+        video->OnClickOKBtn(nullptr);
+        EXPECT_FALSE(on(kit->node()));
+        EXPECT_EQ(stack->curState, GAMEUISTATE::NORMAL);
+        EXPECT_EQ(timeScale(), 1.f);
+        EXPECT_EQ(GlobalInf::healthKitNum, c.kitsAfter);
+        EXPECT_EQ(store->getInt("HealthKit", -1), c.kitsAfter);
+        EXPECT_EQ(store->getInt("AdsHealthKit", 0), 1);
+        frame();
+    }
+    // With the kit page already gone nothing more is popped.
+    stack->ChangeGameUIState(GAMEUISTATE::PAUSE);
+    auto* video = node("GameVideo", hud->rootContainner.get())->add<GameSenceVideoCheckUI>();
+    video->Reset(VIDEOTYPE::TOOLKIT);
+    video->OnClickOKBtn(nullptr);
+    EXPECT_EQ(stack->curState, GAMEUISTATE::PAUSE);
+    EXPECT_EQ(GlobalInf::toolKitNum, 1) << "on foot the tool kit is kept";
 }
 
 TEST_F(HudLayoutTest, KitUsedWhileItsTutorialWaitsEndsTheTutorial) {
