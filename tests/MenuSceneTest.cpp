@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/render/MeshDraw.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/KvStore.h"
@@ -22,10 +23,15 @@
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/tests/FoundationFixture.h"
 #include "game/gameui/BuyHartPageController.h"
+#include "game/menu/CharacterMenuController.h"
+#include "game/menu/GunPageController.h"
 #include "game/menu/MenuSenceBackBtnCtl.h"
 #include "game/menu/MenuSenceController.h"
 #include "game/menu/StartMenuController.h"
+#include "game/menu/StoreItemModel.h"
 #include "game/menu/StoreMenuController.h"
+#include "game/player/CarController.h"
+#include "game/player/GunCtl.h"
 
 namespace city::test {
 namespace {
@@ -129,6 +135,43 @@ TEST_F(MenuScene, PlayWithNoHeartOpensTheHeartsPage) {
     frame();
     EXPECT_EQ(stack->curState, MENUUISTATE::MAINPAGE);
     EXPECT_FALSE(BuyHartPageController::instance);
+}
+
+// The store's 3D view: the figure goes while the store is open and the turntable shows a still copy of the
+// page's current gun or vehicle (its meshes only), nothing on the packs; back on the start menu the figure
+// returns and the turntable empties.
+TEST_F(MenuScene, TheStoreHidesTheFigureAndTurnsTheCurrentItem) {
+    CharacterMenuController* cm = root->characterMenu.get();
+    StoreItemModel* model = StoreItemModel::instance.get();
+    ASSERT_TRUE(cm && cm->player && cm->downPlane && model);
+    EXPECT_TRUE(cm->player->isActive());
+    root->startMenu->OnClickStoreBtn(nullptr);
+    until(1.3);
+    EXPECT_FALSE(cm->player->isActive());
+    EXPECT_FALSE(cm->downPlane->isActive());
+    EXPECT_EQ(model->Shown(), "HandGun/HandGun0");
+    ASSERT_TRUE(model->Copy());
+    EXPECT_FALSE(model->Copy()->findAllBelow<eng::MeshDraw>(true).empty());
+    EXPECT_EQ(model->Copy()->findBelow<GunCtl>(true), nullptr) << "a still copy: no gun logic";
+
+    auto* hand = dynamic_cast<GunPageController*>(root->storeMenu->handGunPageController.get());
+    ASSERT_TRUE(hand);
+    hand->OnClickRightBtn(nullptr);
+    until(2.0);
+    EXPECT_EQ(model->Shown(), "HandGun/HandGun1");
+    root->storeMenu->OnClickCarBtn(nullptr);
+    until(3.4);
+    EXPECT_EQ(model->Shown().rfind("PlayerCar/Car", 0), 0u) << model->Shown();
+    EXPECT_EQ(model->Copy()->findBelow<CarController>(true), nullptr);
+    root->storeMenu->OnClickSaleBtn(nullptr);
+    until(4.6);
+    EXPECT_EQ(model->Shown(), "");
+
+    root->storeMenu->OnClickBackBtn(nullptr);
+    until(6.0);
+    EXPECT_TRUE(cm->player->isActive());
+    EXPECT_TRUE(cm->downPlane->isActive());
+    EXPECT_FALSE(model->Copy());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace eng {
@@ -71,13 +73,15 @@ struct Style {
     float bpm;
     int roots[4];  // one chord root (MIDI) per bar
     bool minor;
-    const char* kick;   // 16 steps per bar
+    const char* kick;  // 16 steps per bar
     const char* snare;
     const char* hat;
     float pad, arp, bass, lead;
 };
 
-Buffer drumKick() { return thump(130.f, 42.f, 0.3f); }
+Buffer drumKick() {
+    return thump(130.f, 42.f, 0.3f);
+}
 Buffer drumSnare(uint32_t seed) {
     Buffer b = noise(0.2f, seed);
     bandPass(b, 1800.f, 0.8f);
@@ -114,8 +118,8 @@ Buffer phrase(const Style& s, bool withLead) {
         if (s.arp > 0.f)
             for (int i = 0; i < 8; ++i) {
                 const int n = chord[i % 3] + 12 + (i >= 6 ? 12 : 0);
-                Buffer a = tone(Wave::Square, noteHz(static_cast<float>(n)), noteHz(static_cast<float>(n)), beat / 2.f,
-                                false, 0.25f);
+                Buffer a = tone(Wave::Square, noteHz(static_cast<float>(n)), noteHz(static_cast<float>(n)),
+                                beat / 2.f, false, 0.25f);
                 decay(a, 0.08f);
                 fadeIn(a, 0.002f);
                 fadeOut(a, 0.005f);
@@ -163,20 +167,52 @@ Buffer song(const Style& s) {
 }
 
 Buffer musicMenu() {
-    return song({100.f, {60, 57, 53, 55}, false, "x.......x.......", "....x.......x...", "..x...x...x...x.",
-                 0.08f, 0.07f, 0.2f, 0.1f});
+    return song({100.f,
+                 {60, 57, 53, 55},
+                 false,
+                 "x.......x.......",
+                 "....x.......x...",
+                 "..x...x...x...x.",
+                 0.08f,
+                 0.07f,
+                 0.2f,
+                 0.1f});
 }
 Buffer musicCity() {
-    return song({95.f, {57, 62, 55, 60}, false, "x.....x...x.....", "....x.......x..x", "x.x.x.x.x.x.x.x.",
-                 0.05f, 0.f, 0.25f, 0.08f});
+    return song({95.f,
+                 {57, 62, 55, 60},
+                 false,
+                 "x.....x...x.....",
+                 "....x.......x..x",
+                 "x.x.x.x.x.x.x.x.",
+                 0.05f,
+                 0.f,
+                 0.25f,
+                 0.08f});
 }
 Buffer musicDriving() {
-    return song({128.f, {52, 48, 55, 50}, true, "x...x...x...x...", "....x.......x...", "xxxxxxxxxxxxxxxx",
-                 0.04f, 0.06f, 0.3f, 0.12f});
+    return song({128.f,
+                 {52, 48, 55, 50},
+                 true,
+                 "x...x...x...x...",
+                 "....x.......x...",
+                 "xxxxxxxxxxxxxxxx",
+                 0.04f,
+                 0.06f,
+                 0.3f,
+                 0.12f});
 }
 Buffer musicFighting() {
-    return song({110.f, {45, 45, 48, 43}, true, "x..x..x.x..x..x.", "....x..x....x.xx", "x.x.x.x.x.x.x.x.",
-                 0.05f, 0.f, 0.3f, 0.1f});
+    return song({110.f,
+                 {45, 45, 48, 43},
+                 true,
+                 "x..x..x.x..x..x.",
+                 "....x..x....x.xx",
+                 "x.x.x.x.x.x.x.x.",
+                 0.05f,
+                 0.f,
+                 0.3f,
+                 0.1f});
 }
 
 // --- effects --------------------------------------------------------------------------------------------
@@ -194,7 +230,9 @@ Buffer button2() {
 Buffer getItem() {
     Buffer b;
     const float notes[3] = {84, 88, 91};  // C6 E6 G6
-    for (int i = 0; i < 3; ++i) mix(b, env(tone(Wave::Square, noteHz(notes[i]), noteHz(notes[i]), 0.1f, false, 0.3f), 0.05f), i * 0.08f, 0.6f);
+    for (int i = 0; i < 3; ++i)
+        mix(b, env(tone(Wave::Square, noteHz(notes[i]), noteHz(notes[i]), 0.1f, false, 0.3f), 0.05f),
+            i * 0.08f, 0.6f);
     return finish(b, 0.25f);
 }
 Buffer upgrade() {
@@ -217,11 +255,13 @@ Buffer pickItem() {
     return finish(b, 0.2f);
 }
 Buffer pickCash() {
-    Buffer b = env(fm(noteHz(83), noteHz(83) * 3.5f, 3.f, 0.5f, 0.15f), 0.05f);  // B5
+    Buffer b = env(fm(noteHz(83), noteHz(83) * 3.5f, 3.f, 0.5f, 0.15f), 0.05f);    // B5
     mix(b, env(fm(noteHz(88), noteHz(88) * 3.5f, 3.f, 0.5f, 0.2f), 0.07f), 0.1f);  // E6
     return finish(b, 0.3f);
 }
-Buffer handGun() { return finish(gunshot(9, 0.12f, 80.f, 5000.f), 0.3f, 0.9f); }
+Buffer handGun() {
+    return finish(gunshot(9, 0.12f, 80.f, 5000.f), 0.3f, 0.9f);
+}
 Buffer machineGun() {
     Buffer b = silence(0.5f);
     const Buffer shot = gunshot(10, 0.05f, 90.f, 4500.f);
@@ -258,7 +298,9 @@ Buffer hitHuman() {
     mix(b, wet, 0.f, 0.6f);
     return finish(b, 0.15f);
 }
-Buffer hitCar() { return finish(env(fm(1800.f, 1800.f * 1.4f, 4.f, 0.5f, 0.2f), 0.06f), 0.2f); }
+Buffer hitCar() {
+    return finish(env(fm(1800.f, 1800.f * 1.4f, 4.f, 0.5f, 0.2f), 0.06f), 0.2f);
+}
 Buffer hitWall() {
     Buffer b = click(0.03f, 15, 1500.f);
     Buffer whine = tone(Wave::Sine, 3000.f, 1200.f, 0.2f, true);
@@ -293,7 +335,8 @@ Buffer countDown() {
 Buffer star() {
     Buffer b;
     const float notes[4] = {96, 91, 88, 84};
-    for (int i = 0; i < 4; ++i) mix(b, env(tone(Wave::Sine, noteHz(notes[i]), noteHz(notes[i]), 0.25f), 0.08f), i * 0.05f, 0.5f);
+    for (int i = 0; i < 4; ++i)
+        mix(b, env(tone(Wave::Sine, noteHz(notes[i]), noteHz(notes[i]), 0.25f), 0.08f), i * 0.05f, 0.5f);
     return finish(b, 0.4f);
 }
 Buffer explode() {
@@ -323,7 +366,7 @@ Buffer carLaunch() {
     return finish(b, 1.2f);
 }
 Buffer pauseChime() {
-    Buffer b = env(tone(Wave::Sine, noteHz(76), noteHz(76), 0.15f), 0.06f);  // E5
+    Buffer b = env(tone(Wave::Sine, noteHz(76), noteHz(76), 0.15f), 0.06f);     // E5
     mix(b, env(tone(Wave::Sine, noteHz(69), noteHz(69), 0.15f), 0.06f), 0.1f);  // A4
     return finish(b, 0.25f);
 }
@@ -374,7 +417,8 @@ Buffer starLabel() {
 }
 
 // A voice: a pulse train through two formant band-passes, the pitch and first formant moving.
-Buffer voiceSound(float f0, float f1, float formantA0, float formantA1, float formantB, float seconds, uint32_t seed) {
+Buffer voiceSound(float f0, float f1, float formantA0, float formantA1, float formantB, float seconds,
+                  uint32_t seed) {
     Buffer b = tone(Wave::Square, f0, f1, seconds, false, 0.15f);
     Buffer breath = noise(seconds, seed);
     mix(b, breath, 0.f, 0.08f);
@@ -394,12 +438,24 @@ Buffer voiceSound(float f0, float f1, float formantA0, float formantA1, float fo
     adsr(out, 0.02f, 0.05f, 0.8f, seconds * 0.4f);
     return out;
 }
-Buffer manPunched() { return finish(voiceSound(110.f, 95.f, 600.f, 500.f, 1100.f, 0.25f, 30), 0.25f); }
-Buffer womenPunched() { return finish(voiceSound(220.f, 190.f, 800.f, 650.f, 1500.f, 0.25f, 31), 0.25f); }
-Buffer manScream() { return finish(voiceSound(150.f, 200.f, 700.f, 900.f, 1200.f, 0.7f, 32), 0.7f); }
-Buffer manScream2() { return finish(voiceSound(170.f, 140.f, 500.f, 750.f, 2300.f, 0.7f, 33), 0.7f); }
-Buffer womenScream() { return finish(voiceSound(350.f, 500.f, 900.f, 1100.f, 2600.f, 0.8f, 34), 0.8f); }
-Buffer womenScream2() { return finish(voiceSound(480.f, 380.f, 1000.f, 750.f, 2800.f, 0.8f, 35), 0.8f); }
+Buffer manPunched() {
+    return finish(voiceSound(110.f, 95.f, 600.f, 500.f, 1100.f, 0.25f, 30), 0.25f);
+}
+Buffer womenPunched() {
+    return finish(voiceSound(220.f, 190.f, 800.f, 650.f, 1500.f, 0.25f, 31), 0.25f);
+}
+Buffer manScream() {
+    return finish(voiceSound(150.f, 200.f, 700.f, 900.f, 1200.f, 0.7f, 32), 0.7f);
+}
+Buffer manScream2() {
+    return finish(voiceSound(170.f, 140.f, 500.f, 750.f, 2300.f, 0.7f, 33), 0.7f);
+}
+Buffer womenScream() {
+    return finish(voiceSound(350.f, 500.f, 900.f, 1100.f, 2600.f, 0.8f, 34), 0.8f);
+}
+Buffer womenScream2() {
+    return finish(voiceSound(480.f, 380.f, 1000.f, 750.f, 2800.f, 0.8f, 35), 0.8f);
+}
 Buffer carAlarm() {
     Buffer b = tone(Wave::Square, 400.f, 400.f, 0.2f);
     append(b, tone(Wave::Square, 500.f, 500.f, 0.2f));
@@ -452,7 +508,9 @@ constexpr SoundRecipe kRecipes[] = {
 };
 }  // namespace
 
-std::span<const SoundRecipe> soundRecipes() { return kRecipes; }
+std::span<const SoundRecipe> soundRecipes() {
+    return kRecipes;
+}
 
 const SoundRecipe* findSoundRecipe(int id, int variant) {
     for (const SoundRecipe& r : kRecipes)
@@ -463,8 +521,14 @@ const SoundRecipe* findSoundRecipe(int id, int variant) {
 std::shared_ptr<Sound> synthesizeSound(int id, int variant) {
     const SoundRecipe* r = findSoundRecipe(id, variant);
     if (!r) return nullptr;
-    const Buffer b = r->make();
-    return Sound::fromSamples(b, synth::kRate, r->name);
+    // The recipes are fixed, so each is synthesized once per process (the menu music alone takes a large
+    // share of a scene load); every bank still gets a sound object of its own.
+    static std::mutex lock;
+    static std::map<std::pair<int, int>, Buffer> made;
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = made.find({id, variant});
+    if (it == made.end()) it = made.emplace(std::make_pair(id, variant), r->make()).first;
+    return Sound::fromSamples(it->second, synth::kRate, r->name);
 }
 
 std::shared_ptr<Sound> SoundBank::get(int id, int variant) {

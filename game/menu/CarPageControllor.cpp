@@ -19,6 +19,7 @@
 #include "game/menu/ItemPageController.h"
 #include "game/menu/MenuSenceController.h"
 #include "game/menu/MyUIScrollView.h"
+#include "game/menu/StoreItemModel.h"
 #include "game/menu/StoreMenuController.h"
 #include "game/menu/StoreWidgets.h"
 #include "game/menu/TopLineController.h"
@@ -182,6 +183,8 @@ void CarPageControllor::OnResetBtn() {
     const int c = myUIScrollView ? myUIScrollView->curIndex : 0;
     const int k = CarAt(c);
     const int level = std::clamp(car.carLevel, 0, kTopLevel);
+    if (StoreItemModel* model = StoreItemModel::instance.get())
+        model->Show("PlayerCar/Car" + std::to_string(k), model->carScale);
 
     for (size_t i = 0; i < itemCarList.size(); ++i)
         if (itemCarList[i].carNum > 0) maxCarIndex = static_cast<int>(i);

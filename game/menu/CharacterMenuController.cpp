@@ -17,11 +17,13 @@ namespace city {
 
 namespace {
 constexpr double kBackLock = 1.1;
-// The opening pose of the model and its ground disc, for small phones and the rest.
-const eng::vec3 kModelSmall{-215.5829f, -240.f, 436.5507f};
-const eng::vec3 kModel{-270.9133f, -240.f, 436.5507f};
-const eng::vec3 kPlaneSmall{-215.6534f, -236.f, 436.5547f};
-const eng::vec3 kPlane{-270.9449f, -236.f, 436.5547f};
+// The opening pose of the model and its ground disc, for small phones and the rest, in the menu stage's
+// units: the figure stands at the stage's centre, a little further right on a small phone's narrower
+// screen (the same shift as the original's, a ninth of the screen height), the disc under its feet.
+const eng::vec3 kModelSmall{0.3f, 0.f, 0.f};
+const eng::vec3 kModel{0.f, 0.f, 0.f};
+const eng::vec3 kPlaneSmall{0.3f, 0.f, 0.f};
+const eng::vec3 kPlane{0.f, 0.f, 0.f};
 
 void showPage(CharacterPageRoot* p, bool on) {
     if (p) p->node()->setOwnActive(on);

@@ -21,6 +21,7 @@
 #include "game/menu/MenuNodes.h"
 #include "game/menu/MenuSenceController.h"
 #include "game/menu/MyUIScrollView.h"
+#include "game/menu/StoreItemModel.h"
 #include "game/menu/StoreMenuController.h"
 #include "game/menu/StoreWidgets.h"
 #include "game/menu/TopLineController.h"
@@ -163,6 +164,9 @@ void GunPageController::OnResetBtn() {
     ItemGunInfo& g = *cur;
     auto& list = Guns();
     const int c = Shown();
+    if (StoreItemModel* model = StoreItemModel::instance.get())
+        model->Show((Kind().hand ? "HandGun/HandGun" : "MachineGun/MachineGun") + std::to_string(c),
+                    model->gunScale);
     const int level = std::clamp(g.gunInfo.level, 0, kTopLevel);
 
     int highest = -1;

@@ -27,6 +27,7 @@
 #include "game/menu/MenuSenceBackBtnCtl.h"
 #include "game/menu/MenuSenceVideoCheckUI.h"
 #include "game/menu/StartMenuController.h"
+#include "game/menu/StoreItemModel.h"
 #include "game/menu/StoreMenuController.h"
 #include "game/menu/TopLineController.h"
 
@@ -257,6 +258,17 @@ void MenuSenceController::OnChangeStore() {
         if (auto* b = cm->backBtn.get()) menu::setActive(b->node(), false);
     if (eng::Node* p = mainScreenParticle.get())
         if (auto* e = p->find<eng::Emitter>()) e->stop();
+    ShowFigure(false);
+}
+
+void MenuSenceController::ShowFigure(bool on) {
+    // The store's pages show the turntable's item; the figure would stand behind them.
+    if (CharacterMenuController* cm = characterMenu.get()) {
+        menu::setActive(cm->player, on);
+        menu::setActive(cm->downPlane, on);
+    }
+    if (on)
+        if (StoreItemModel* model = StoreItemModel::instance.get()) model->Clear();
 }
 
 void MenuSenceController::OnChangeCharacterMenu() {
@@ -270,6 +282,7 @@ void MenuSenceController::OnChangeCharacterMenu() {
         if (auto* b = store->backBtn.get()) menu::setActive(b->node(), false);
     menu::setActive(back, true);
     storeFlag = true;
+    ShowFigure(true);
 }
 
 void MenuSenceController::OnChangeStartMenu() {
@@ -284,6 +297,7 @@ void MenuSenceController::OnChangeStartMenu() {
         if (auto* e = p->find<eng::Emitter>()) e->play();
     if (storeFlag)
         if (auto* bar = topLineUI.get()) menu::playClip(bar->topLineObj.get(), "topLineExit");
+    ShowFigure(true);
 }
 
 void MenuSenceController::DisactiveStartMenu() {

@@ -49,6 +49,9 @@ class MenuSenceController : public eng::Comp {
     void OnChangeStore();
     void OnChangeCharacterMenu();
     void OnChangeStartMenu();
+    /// Shows or hides the menu's figure and its disc (hidden behind the store, whose turntable shows the
+    /// current item; shown again elsewhere with the turntable emptied).
+    void ShowFigure(bool on);
     /// Opens the quit dialog and pushes its state.
     void OnEnableExitUI();
     /// Closes the quit dialog and pops.

@@ -1,4 +1,5 @@
 #include "game/menu/PackPageController.h"
+#include "game/menu/StoreItemModel.h"
 
 #include <algorithm>
 
@@ -84,6 +85,8 @@ void PackPageController::ShowPrices(bool sale) {
 }
 
 void PackPageController::onEnabled() {
+    // No single item to turn: the turntable stays empty on this page.
+    if (StoreItemModel* model = StoreItemModel::instance.get()) model->Clear();
     WeaponPageController::onEnabled();
     ShowPrices(saleFalg);
 }

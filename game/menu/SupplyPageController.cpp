@@ -1,4 +1,5 @@
 #include "game/menu/SupplyPageController.h"
+#include "game/menu/StoreItemModel.h"
 
 #include "engine/core/Node.h"
 #include "engine/ui/TapListener.h"
@@ -34,6 +35,8 @@ void SupplyPageController::onStart() {
 }
 
 void SupplyPageController::onEnabled() {
+    // No single item to turn: the turntable stays empty on this page.
+    if (StoreItemModel* model = StoreItemModel::instance.get()) model->Clear();
     menu::setActive(weaponPageObj, true);
     if (playEnterAnimaFlag) {
         playEnterAnimaFlag = false;
