@@ -1,7 +1,11 @@
 // Guidance and the timer board; the hearts, kit, rating and dialog pages, the pacer and the health bar.
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/Voice.h"
 #include "engine/store/KvStore.h"
+#include "game/foundation/AudioController.h"
 #include "game/gameui/tests/HudFixture.h"
 #include "game/missions/GameSenceTutorialController.h"
 
@@ -102,6 +106,42 @@ TEST_F(SmallPagesTest, TimerDigitsAndThePreStartCount) {
     board->SetBeforeGameCount(1);
     EXPECT_TRUE(on(board->tweenAlph[1]->node()));
     EXPECT_FALSE(on(board->tweenAlph[2]->node()));
+}
+
+// The last ten seconds of a mission's clock beep once a second: never in survival, before the start or
+// while a minute is still on the clock.
+TEST_F(SmallPagesTest, TheCountDownBeepsOnceAtEachOfTheLastTenSeconds) {
+    engine->addModule(std::make_unique<eng::Audio>());
+    eng::Node* audioRoot = node("Audio", nullptr);
+    auto* audio = audioRoot->add<AudioController>();
+    eng::Voice* beep = node("countDown", audioRoot)->add<eng::Voice>();
+    beep->setSound(eng::Sound::fromSamples(std::vector<float>(eng::Sound::kRate / 10, 0.1f)));
+    audio->audioCountDown = beep;
+    AudioController::instance = audio;
+    GlobalInf::soundFlag = true;
+    // The seconds at which the clock, run down from `from` in tenths, beeped.
+    auto beeps = [&](float from) {
+        std::vector<int> at;
+        board->ResetTaskBoardUI();
+        for (int tenth = static_cast<int>(from * 10.f); tenth >= 0; --tenth) {
+            beep->stop();
+            board->SetTime(static_cast<float>(tenth) / 10.f);
+            if (beep->isPlaying()) at.push_back(tenth / 10);
+        }
+        return at;
+    };
+    EXPECT_EQ(beeps(11.f), (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    loop->curGameMode = GAMEMODE::SURVIVAL;
+    EXPECT_TRUE(beeps(11.f).empty()) << "survival";
+    loop->curGameMode = GAMEMODE::DELIVER;
+    board->beforeGameFlag = true;
+    EXPECT_TRUE(beeps(11.f).empty()) << "before the start";
+    board->beforeGameFlag = false;
+    board->ResetTaskBoardUI();
+    beep->stop();
+    board->SetTime(65.f);
+    EXPECT_FALSE(beep->isPlaying()) << "1:05";
+    AudioController::instance = nullptr;
 }
 
 TEST_F(SmallPagesTest, HeartsCountdownText) {
