@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Input.h"
+#include "engine/render/Emitter.h"
 #include "engine/render/MeshDraw.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
@@ -156,6 +157,10 @@ TEST_F(MenuScene, TheStoreHidesTheFigureAndTurnsTheCurrentItem) {
 
     auto* hand = dynamic_cast<GunPageController*>(root->storeMenu->handGunPageController.get());
     ASSERT_TRUE(hand);
+    // A purchase's sparks burst around the turntable's item.
+    ASSERT_TRUE(hand->gunBackParticle);
+    EXPECT_EQ(hand->gunBackParticle->node()->parent(), model->node()->parent());
+    EXPECT_FALSE(hand->gunBackParticle->isPlaying());
     hand->OnClickRightBtn(nullptr);
     until(2.0);
     EXPECT_EQ(model->Shown(), "HandGun/HandGun1");
