@@ -14,6 +14,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Emitter.h"
 #include "engine/render/MeshDraw.h"
+#include "engine/render/RigDraw.h"
+#include "engine/render/Shading.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/KvStore.h"
@@ -25,6 +28,7 @@
 #include "game/foundation/tests/FoundationFixture.h"
 #include "game/gameui/BuyHartPageController.h"
 #include "game/menu/CharacterMenuController.h"
+#include "game/menu/CharacterPageController.h"
 #include "game/menu/GunPageController.h"
 #include "game/menu/MenuSenceBackBtnCtl.h"
 #include "game/menu/MenuSenceController.h"
@@ -177,6 +181,25 @@ TEST_F(MenuScene, TheStoreHidesTheFigureAndTurnsTheCurrentItem) {
     EXPECT_TRUE(cm->player->isActive());
     EXPECT_TRUE(cm->downPlane->isActive());
     EXPECT_FALSE(model->Copy());
+}
+
+// The outfits are textures of the figure's one material: previewing one dresses the figure in it.
+TEST_F(MenuScene, AnOutfitPreviewDressesTheFigure) {
+    CharacterMenuController* cm = root->characterMenu.get();
+    ASSERT_TRUE(cm && cm->characterPageController && cm->player);
+    CharacterPageController* clothes = cm->characterPageController.get();
+    ASSERT_TRUE(clothes->playerMat);
+    ASSERT_EQ(clothes->clothPic.size(), 5u);
+    for (const auto& pic : clothes->clothPic) ASSERT_TRUE(pic);
+    auto* draw = cm->player->findBelow<eng::RigDraw>(true);
+    ASSERT_TRUE(draw);
+    EXPECT_EQ(draw->current(), clothes->playerMat.get()) << "the figure wears the outfit material";
+    root->startMenu->OnClickCharacterBtn(nullptr);
+    until(1.3);
+    EXPECT_EQ(clothes->playerMat->texture().get(), clothes->clothPic[0].get()) << "the worn outfit";
+    clothes->SetCloth(3);
+    EXPECT_EQ(clothes->playerMat->texture().get(), clothes->clothPic[3].get());
+    EXPECT_NE(clothes->clothPic[3]->pixels(), clothes->clothPic[0]->pixels()) << "outfits differ";
 }
 
 }  // namespace

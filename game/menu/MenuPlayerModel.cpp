@@ -7,6 +7,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/RigDraw.h"
+#include "engine/render/Shading.h"
 #include "engine/scene/Spawn.h"
 #include "game/menu/MenuNodes.h"
 
@@ -16,7 +18,8 @@ void MenuPlayerModel::reflect(eng::Reflect<MenuPlayerModel>& r) {
     r.field("model", &MenuPlayerModel::model)
         .field("clip", &MenuPlayerModel::clip)
         .field("keepClips", &MenuPlayerModel::keepClips)
-        .field("turnSpeed", &MenuPlayerModel::turnSpeed);
+        .field("turnSpeed", &MenuPlayerModel::turnSpeed)
+        .field("skin", &MenuPlayerModel::skin);
 }
 
 void MenuPlayerModel::onCreate() {
@@ -33,6 +36,8 @@ void MenuPlayerModel::onCreate() {
             };
             std::erase_if(player->clipPaths, [&](const std::string& p) { return !wanted(p); });
         }
+    if (eng::Node* f = figure_.get(); f && skin)
+        for (auto* draw : f->findAllBelow<eng::RigDraw>(true)) draw->shading = skin;
     holder->setOwnActive(true);
 }
 

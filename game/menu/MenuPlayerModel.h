@@ -9,6 +9,10 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Template.h"
 
+namespace eng {
+class Shading;
+}
+
 namespace city {
 
 class MenuPlayerModel : public eng::Comp {
@@ -23,6 +27,8 @@ class MenuPlayerModel : public eng::Comp {
     std::vector<std::string> keepClips{"stand"};
     /// Degrees per second about the vertical axis.
     float turnSpeed = 0.f;
+    /// The figure's material (the outfit page changes its texture); none keeps the rig's own.
+    eng::Ref<eng::Shading> skin;
 
     /// The instantiated figure; none before creation or when the template is missing.
     eng::Node* figure() const { return figure_.get(); }
