@@ -183,8 +183,11 @@ void CarPageControllor::OnResetBtn() {
     const int c = myUIScrollView ? myUIScrollView->curIndex : 0;
     const int k = CarAt(c);
     const int level = std::clamp(car.carLevel, 0, kTopLevel);
-    if (StoreItemModel* model = StoreItemModel::instance.get())
+    if (StoreItemModel* model = StoreItemModel::instance.get()) {
+        // Unwired, the page bursts the sparks around the store turntable's item.
+        if (!gunBackParticle) gunBackParticle = model->burst;
         model->Show("PlayerCar/Car" + std::to_string(k), model->carScale);
+    }
 
     for (size_t i = 0; i < itemCarList.size(); ++i)
         if (itemCarList[i].carNum > 0) maxCarIndex = static_cast<int>(i);

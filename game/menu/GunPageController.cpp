@@ -164,9 +164,12 @@ void GunPageController::OnResetBtn() {
     ItemGunInfo& g = *cur;
     auto& list = Guns();
     const int c = Shown();
-    if (StoreItemModel* model = StoreItemModel::instance.get())
+    if (StoreItemModel* model = StoreItemModel::instance.get()) {
+        // Unwired, the page bursts the sparks around the store turntable's item.
+        if (!gunBackParticle) gunBackParticle = model->burst;
         model->Show((Kind().hand ? "HandGun/HandGun" : "MachineGun/MachineGun") + std::to_string(c),
                     model->gunScale);
+    }
     const int level = std::clamp(g.gunInfo.level, 0, kTopLevel);
 
     int highest = -1;

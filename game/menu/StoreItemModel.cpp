@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/render/Emitter.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneIo.h"
 #include "engine/scene/Template.h"
@@ -30,7 +31,9 @@ void keepLooks(eng::NodeDesc& n) {
 }  // namespace
 
 void StoreItemModel::reflect(eng::Reflect<StoreItemModel>& r) {
-    r.field("gunScale", &StoreItemModel::gunScale).field("carScale", &StoreItemModel::carScale);
+    r.field("gunScale", &StoreItemModel::gunScale)
+        .field("carScale", &StoreItemModel::carScale)
+        .field("burst", &StoreItemModel::burst);
 }
 
 void StoreItemModel::onCreate() {

@@ -6,6 +6,10 @@
 #include "engine/core/Comp.h"
 #include "engine/core/Ref.h"
 
+namespace eng {
+class Emitter;
+}
+
 namespace city {
 
 class StoreItemModel : public eng::Comp {
@@ -19,6 +23,9 @@ class StoreItemModel : public eng::Comp {
     /// Scales the guns and the vehicles show at (a gun is 0.3 long, a car 4).
     float gunScale = kDefaultGunScale;
     float carScale = kDefaultCarScale;
+    /// The sparks a purchase or an upgrade bursts around the item: the gun and vehicle pages' particle
+    /// effect when their own is not wired.
+    eng::Ref<eng::Emitter> burst;
 
     /// Shows the template at path ("HandGun/HandGun2"); the same path again keeps the copy. A path that
     /// does not load shows nothing (logged once by the resources).
