@@ -108,18 +108,29 @@ TEST_F(CityeditFixture, ALoadErrorRunsNoStep) {
 
 // Every shipped and baked scene, template and authoring file, loaded and saved by the real program, saves
 // to the same bytes the second time: unknown keys stay where they stood, numbers keep their digits and
-// nothing read is renormalised. A file already in the saved layout saves to its own bytes at once.
-TEST_F(CityeditFixture, EveryShippedAndBakedFileSavesToTheSameBytes) {
+// nothing read is renormalised. A file already in the saved layout saves to its own bytes at once. One case
+// a folder, so the folders run side by side.
+struct CityeditRoundTrip : CityeditFixture, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CityeditRoundTrip, EveryFileSavesToTheSameBytes) {
     const fs::path baked = CITY_BAKED_DIR;
     ASSERT_TRUE(fs::exists(baked / "authoring" / "Trivanes.authoring.json"));
-    std::vector<fs::path> files;
-    for (const fs::path& base :
-         {fs::path(CITY_ASSETS_DIR) / "scenes", baked / "scenes", baked / "templates", baked / "authoring"})
-        for (const auto& e : fs::recursive_directory_iterator(base))
-            if (e.is_regular_file() && e.path().extension() == ".json" &&
-                e.path().filename() != "BuildList.json")
-                files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    // "folder" or "folder:k": the k-th of four shares of a large folder.
+    std::string folder = GetParam();
+    int share = -1;
+    if (const size_t colon = folder.find(':'); colon != std::string::npos) {
+        share = std::stoi(folder.substr(colon + 1));
+        folder.resize(colon);
+    }
+    const fs::path base = folder == "scenes" ? fs::path(CITY_ASSETS_DIR) / "scenes" : baked / folder.substr(6);
+    std::vector<fs::path> all, files;
+    for (const auto& e : fs::recursive_directory_iterator(base))
+        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().filename() != "BuildList.json")
+            all.push_back(e.path());
+    std::sort(all.begin(), all.end());
+    for (size_t i = 0; i < all.size(); ++i)
+        if (share < 0 || static_cast<int>(i % 4) == share) files.push_back(all[i]);
+    ASSERT_FALSE(files.empty()) << base;
     const std::string once = (dir / "once.json").string(), twice = (dir / "twice.json").string();
     for (const fs::path& f : files) {
         SCOPED_TRACE(f.string());
@@ -141,6 +152,16 @@ TEST_F(CityeditFixture, EveryShippedAndBakedFileSavesToTheSameBytes) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedAndBaked, CityeditRoundTrip,
+                         ::testing::Values("scenes", "baked/scenes", "baked/authoring", "baked/templates:0",
+                                           "baked/templates:1", "baked/templates:2", "baked/templates:3"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             std::string n = i.param;
+                             for (char& c : n)
+                                 if (c == '/' || c == ':') c = '_';
+                             return n;
+                         });
 
 TEST_F(CityeditFixture, OutWritesElsewhere) {
     std::string err;
