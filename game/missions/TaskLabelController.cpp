@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "game/city/Controller.h"
+#include "game/foundation/GlobalDefine.h"
 
 namespace city {
 
@@ -76,6 +77,33 @@ TaskInfo* TaskLabelController::GetTaskInfo(GAMEMODE mode, int index) {
     std::vector<TaskInfo>* list = TaskList(mode);
     if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
     return &(*list)[static_cast<size_t>(index)];
+}
+
+void TaskLabelController::GetTaskStarNum(TaskInfo& info) {
+    info.starNum = 0;
+    if (info.highestScore == 0) return;
+    const bool halve = GlobalDefine::smallPhoneFlag && !info.inverseScoresFlag &&
+                       (info.taskMode == GAMEMODE::GUNKILLING || info.taskMode == GAMEMODE::CARKILLING);
+    for (int a = 3; a >= 1; --a) {
+        int need = info.starScore[static_cast<size_t>(a - 1)];
+        if (halve) need /= 2;
+        if (info.inverseScoresFlag ? need >= info.highestScore : info.highestScore >= need) {
+            info.starNum = a;
+            return;
+        }
+    }
+}
+
+int TaskLabelController::GetStarNum(GAMEMODE mode, int index) {
+    if (mode == GAMEMODE::SLOT) return 0;
+    const TaskInfo* t = GetTaskInfo(mode, index);
+    return t ? t->starNum : 0;
+}
+
+int TaskLabelController::GetRewardIndex(GAMEMODE mode, int index) {
+    if (mode == GAMEMODE::SLOT) return 0;
+    const TaskInfo* t = GetTaskInfo(mode, index);
+    return t ? t->rewardIndex : 0;
 }
 
 }  // namespace city

@@ -27,6 +27,13 @@ class TaskLabelController : public eng::Comp {
     std::vector<TaskInfo>* TaskList(GAMEMODE mode);
     /// Mission index of a kind's list, or none when the kind or the index is outside the lists.
     TaskInfo* GetTaskInfo(GAMEMODE mode, int index);
+    /// Sets the record's starNum from its best score (0 while the best is 0; lower-is-better and the
+    /// small-phone halving of the kill missions as the thresholds say).
+    void GetTaskStarNum(TaskInfo& info);
+    /// Stars of a mission; 0 for NORMAL, SLOT, EMPTY, other values and indices outside the lists.
+    int GetStarNum(GAMEMODE mode, int index);
+    /// Reward row of a mission; 0 where GetStarNum gives 0 for want of a record.
+    int GetRewardIndex(GAMEMODE mode, int index);
     /// Withdraws every mission offer and returns the shown start labels to their pool.
     void DisableFlag(GAMEMODE newMode);
 

@@ -256,7 +256,8 @@ TEST_F(PagesTest, LevelUpOk) {
     popup->OnClickOKBtn(nullptr);
     popup->OnClickOKBtn(nullptr);
     frame();
-    EXPECT_EQ(stack->curState, GAMEUISTATE::NORMAL);
+    // Back to the result page, which took ENDMISSION when it was created.
+    EXPECT_EQ(stack->curState, GAMEUISTATE::ENDMISSION);
     EXPECT_FALSE(boot->levelUpFlag);
     EXPECT_TRUE(result->enableBtn);
     EXPECT_EQ(world().findNode("LevelUpUI"), nullptr);
