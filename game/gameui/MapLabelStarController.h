@@ -1,26 +1,34 @@
 #pragma once
-// A mission marker on the map with its star rows. A stand-in so far.
+// A mission marker's star row on the map: lit stars with their empty backs, and the mission it names.
 #include <vector>
 
 #include "engine/core/Comp.h"
-#include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "game/foundation/GameEnums.h"
-#include "game/foundation/Records.h"
+
+namespace eng {
+class Node;
+}
 
 namespace city {
 
 class MapLabelStarController : public eng::Comp {
     ENG_COMP(MapLabelStarController, eng::Comp)
   public:
-    static inline eng::Ref<MapLabelStarController> instance;  ///< unused; kept for the common pool shape
-    bool starsShown = true;
+    std::vector<eng::Ref<eng::Node>> stars;
+    std::vector<eng::Ref<eng::Node>> starBacks;  ///< same length as stars
+    GAMEMODE mode = GAMEMODE::NORMAL;
+    int index = 0;
+    bool starsShown = false;
 
-    /// Hides the star rows of this map label.
+    /// Stars below num lit (their backs off), the rest off with their backs on.
+    void EnableStars(int num);
+    /// Every star and back hidden.
     void DisableStars();
+    /// The same as DisableStars.
+    void Star();
+
     static void reflect(eng::Reflect<MapLabelStarController>& r);
-    void onCreate() override;
-    void onDestroyed() override;
 };
 
 }  // namespace city

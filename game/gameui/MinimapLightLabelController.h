@@ -1,13 +1,14 @@
 #pragma once
-// The lit mission labels of the minimap. A stand-in so far.
+// The map's mission markers: shows only those the guided progression has reached.
 #include <vector>
 
 #include "engine/core/Comp.h"
-#include "engine/core/Node.h"
 #include "engine/core/Ref.h"
-#include "game/foundation/GameEnums.h"
-#include "game/foundation/Records.h"
 #include "game/gameui/MapLabelStarController.h"
+
+namespace eng {
+class Node;
+}
 
 namespace city {
 
@@ -15,13 +16,17 @@ class MinimapLightLabelController : public eng::Comp {
     ENG_COMP(MinimapLightLabelController, eng::Comp)
   public:
     static inline eng::Ref<MinimapLightLabelController> instance;
-    std::vector<eng::Ref<MapLabelStarController>> lightLabel2;
+    std::vector<eng::Ref<eng::Node>> lightLabel;                ///< guided order, returning player
+    std::vector<eng::Ref<MapLabelStarController>> lightLabel2;  ///< the star rows of every marker
+    std::vector<eng::Ref<eng::Node>> lightLabelNew;             ///< guided order, new player
+    eng::Ref<eng::Node> lightLabelRoot;
     bool lightLabelEnabled = false;
 
-    /// Lights the map labels of the offered missions.
+    /// Shows the markers the progression has reached (all of them once it is over).
     void EnableLightLabel();
-    /// Puts the map labels out.
+    /// Hides every marker.
     void DisableLightLabel();
+
     static void reflect(eng::Reflect<MinimapLightLabelController>& r);
     void onCreate() override;
     void onDestroyed() override;

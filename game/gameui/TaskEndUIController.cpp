@@ -69,7 +69,9 @@ eng::Node* nodeOf(const eng::Ref<C>& c) {
 void setOn(eng::Node* n, bool on) {
     if (n) n->setOwnActive(on);
 }
-bool shown(eng::Node* n) { return n && n->ownActive(); }
+bool shown(eng::Node* n) {
+    return n && n->ownActive();
+}
 void setText(const eng::Ref<eng::TextWidget>& t, const std::string& s) {
     if (t) t->setText(s);
 }
@@ -79,7 +81,9 @@ void play(AudioType a) {
 void stop(AudioType a) {
     if (AudioController* c = AudioController::instance.get()) c->stop(a);
 }
-bool lowerIsBetter(const TaskInfo& t) { return t.inverseScoresFlag; }
+bool lowerIsBetter(const TaskInfo& t) {
+    return t.inverseScoresFlag;
+}
 bool halvedOnSmallPhone(const TaskInfo& t) {
     return GlobalDefine::smallPhoneFlag && !t.inverseScoresFlag &&
            (t.taskMode == GAMEMODE::GUNKILLING || t.taskMode == GAMEMODE::CARKILLING);
@@ -188,7 +192,9 @@ void TaskEndUIController::onCreate() {
     lerpFlag = false;
 }
 
-void TaskEndUIController::onDestroyed() { Destroy(); }
+void TaskEndUIController::onDestroyed() {
+    Destroy();
+}
 
 void TaskEndUIController::Destroy() {
     GameUIController* hud = GameUIController::instance.get();
@@ -250,8 +256,8 @@ void TaskEndUIController::Reset(bool isFail, GAMEMODE mode, int tIndex, int sc, 
                     GlobalInf::cash += 200;
                     StoreDateController::SetCash();
                 }
-                const int limit =
-                    GlobalInf::newUserFlag ? GameStateController::NEWMAXSTATENUM : GameStateController::MAXSTATENUM;
+                const int limit = GlobalInf::newUserFlag ? GameStateController::NEWMAXSTATENUM
+                                                         : GameStateController::MAXSTATENUM;
                 if (GlobalInf::gameState <= limit)
                     if (GameStateController* g = GameStateController::instance.get()) g->ChangeGameState();
                 Platform::flurryEvent_onTaskFirstWin(static_cast<int>(mode), tIndex);
@@ -475,8 +481,8 @@ void TaskEndUIController::onFrame() {
         if (starNum > 0) showStar(0);
     } else if (t > kItemTime) {
         const float w = GlobalDefine::screenRatioWidth;
-        eng::SpriteWidget* pic = carFlag ? carPic.get()
-                                 : handGunFlag ? handGunPic.get()
+        eng::SpriteWidget* pic = carFlag          ? carPic.get()
+                                 : handGunFlag    ? handGunPic.get()
                                  : machineGunFlag ? machineGunPic.get()
                                                   : nullptr;
         if (pic && !pic->node()->ownActive()) {
@@ -507,7 +513,9 @@ void TaskEndUIController::countUp(float t) {
     lerpCountTime = 2.f * t;
     const float p = std::clamp(lerpCountTime, 0.f, 1.f);
     const char* unit = taskInfo.inverseScoresFlag ? "s" : "";
-    auto num = [&](int target) { return std::to_string(static_cast<int>(p * static_cast<float>(target))) + unit; };
+    auto num = [&](int target) {
+        return std::to_string(static_cast<int>(p * static_cast<float>(target))) + unit;
+    };
     setText(scoresLabelNum, num(scoreTarget));
     setText(bestScoreLabelNum, num(bestScoreTarget));
     if (nextStartScoreTarget != -1) setText(scoresNextStarLabelNum, num(nextStartScoreTarget));
@@ -610,7 +618,9 @@ void TaskEndUIController::OnClickRestartBtn(eng::Node*) {
     GlobalInf::restarFlag = true;
 }
 
-void TaskEndUIController::Restart() { world().destroyLater(node()); }
+void TaskEndUIController::Restart() {
+    world().destroyLater(node());
+}
 
 void TaskEndUIController::OnClickStoreBtn(eng::Node*) {
     if (!enableBtn) return;
@@ -619,7 +629,8 @@ void TaskEndUIController::OnClickStoreBtn(eng::Node*) {
                          gameMode == GAMEMODE::FIGHTING || gameMode == GAMEMODE::ROBMOTOR;
     GlobalInf::backToHandGunPageFlag = gunPage;
     GlobalInf::backToCarPageFlag = !gunPage;
-    if (GameController* gc = GameController::instance.get()) GlobalInf::playerHealthVal = gc->citySenceHealthVal;
+    if (GameController* gc = GameController::instance.get())
+        GlobalInf::playerHealthVal = gc->citySenceHealthVal;
     GlobalInf::nextSence = "MenuSence";
     if (auto* scenes = engine().get<eng::Scenes>()) scenes->loadScene("LoadingSence");
     PauseUIControllor::FlushOnLeavingCity();

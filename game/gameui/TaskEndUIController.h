@@ -53,9 +53,9 @@ class TaskEndUIController : public eng::Comp {
     GAMEMODE gameMode = GAMEMODE::NORMAL;
     int taskIndex = 0;
     bool failFlag = false;
-    TaskInfo taskInfo;       ///< a copy of the mission record as it stood after the rating
-    float labelTime = 1.f;   ///< when the verdict shows (seconds after Reset)
-    bool enableBtn = false;  ///< the page's buttons answer
+    TaskInfo taskInfo;              ///< a copy of the mission record as it stood after the rating
+    float labelTime = 1.f;          ///< when the verdict shows (seconds after Reset)
+    bool enableBtn = false;         ///< the page's buttons answer
     int firstGetNewStartIndex = 0;  ///< 0 cash by stars, 1 first-win gold, 2 three-star gold, 3 both
     float lerpCountTime = 0.f;
     bool lerpFlag = false;

@@ -9,6 +9,7 @@
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/ToolFunction.h"
 #include "game/gameui/GameUIController.h"
+#include "game/gameui/MiniMapController.h"
 #include "game/missions/RobMotorModeController.h"
 #include "game/missions/TaskLabelController.h"
 #include "game/player/CarController.h"
@@ -135,7 +136,10 @@ void CarManage::ResetPlayerCarPos() {
 }
 
 void CarManage::ShowParkedCarMarker() {
-    // placeholder: MiniMapController.EnablePlayerCarPos of the driving mode's minimap at the parked car.
+    GameUIController* hud = GameUIController::instance.get();
+    MiniMapController* map =
+        hud && hud->minimapController ? hud->minimapController.get() : MiniMapController::instance.get();
+    if (VechicleController* car = playerCar.get(); car && map) map->EnablePlayerCarPos(car->node()->pos());
 }
 
 void CarManage::OnGetOnCarBtnClick() {

@@ -28,6 +28,7 @@
 #include "game/foundation/StoreDateController.h"
 #include "game/gameui/GameSenceBackBtnCtl.h"
 #include "game/gameui/GameUIController.h"
+#include "game/gameui/MiniMapController.h"
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/gameui/StateUIController.h"
 #include "game/missions/RobMotorModeController.h"
@@ -651,9 +652,14 @@ void PlayerController::CamFollowRagdoll() {
 }
 
 void PlayerController::ShowParkedCarMarker(VechicleController* v, bool show) {
-    // placeholder: MiniMapController.EnablePlayerCarPos / DisablePlayerCarPos, the parked-car marker.
-    (void)v;
-    (void)show;
+    GameUIController* hud = GameUIController::instance.get();
+    MiniMapController* map =
+        hud && hud->minimapController ? hud->minimapController.get() : MiniMapController::instance.get();
+    if (!map) return;
+    if (show && v)
+        map->EnablePlayerCarPos(v->node()->pos());
+    else if (!show)
+        map->DisablePlayerCarPos();
 }
 
 void PlayerController::PlayExitClip() {

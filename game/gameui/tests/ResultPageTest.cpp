@@ -155,11 +155,11 @@ TEST_F(ResultPageTest, PaymentCases) {
         int caseIndex;
         const char* money;
     } rows[] = {
-        {0, 25, 1, "Gold : 5"},    // first stars at 2
-        {0, 30, 3, "Gold : 12"},   // first stars at 3
-        {25, 30, 2, "Gold : 7"},   // new best reaching 3
-        {30, 30, 2, "Gold : 7"},   // equal score at 3 pays again
-        {30, 25, 0, "Cash : 200"}, // no new best: cash of the run's own stars
+        {0, 25, 1, "Gold : 5"},     // first stars at 2
+        {0, 30, 3, "Gold : 12"},    // first stars at 3
+        {25, 30, 2, "Gold : 7"},    // new best reaching 3
+        {30, 30, 2, "Gold : 7"},    // equal score at 3 pays again
+        {30, 25, 0, "Cash : 200"},  // no new best: cash of the run's own stars
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.oldBest) + " -> " + std::to_string(r.score));
@@ -204,8 +204,8 @@ TEST_F(ResultPageTest, KitAndItemRolls) {
         const char* kit;  // null: none
         int toolKits, healthKits;
     } rows[] = {
-        {12, {0, 0}, nullptr, 0, 0},          // one star never rolls
-        {25, {50, 0}, "ToolKit * 1", 1, 0},   // kitRate 50 >= roll 50
+        {12, {0, 0}, nullptr, 0, 0},         // one star never rolls
+        {25, {50, 0}, "ToolKit * 1", 1, 0},  // kitRate 50 >= roll 50
         {25, {51, 0}, nullptr, 0, 0},
         {25, {10, 1}, "HealthKit * 1", 0, 1},
     };
@@ -253,7 +253,9 @@ TEST_F(ResultPageTest, ResultOutsideTheTablesPaysNothingButTheButtonsWork) {
     struct Row {
         GAMEMODE mode;
         int index, reward;
-    } rows[] = {{GAMEMODE::NORMAL, 0, 0}, {GAMEMODE::GUNKILLING, 3, 0}, {GAMEMODE::GUNKILLING, 0, 9},
+    } rows[] = {{GAMEMODE::NORMAL, 0, 0},
+                {GAMEMODE::GUNKILLING, 3, 0},
+                {GAMEMODE::GUNKILLING, 0, 9},
                 {static_cast<GAMEMODE>(42), 0, 0}};
     for (const Row& r : rows) {
         TaskEndUIController* p = run(false, r.mode, r.index, 35, r.reward);

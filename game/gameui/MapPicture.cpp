@@ -1,0 +1,65 @@
+#include "game/gameui/MapPicture.h"
+
+#include <stb/stb_image.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/render/Shading.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+
+namespace city {
+
+ENG_REGISTER(MapPicture)
+
+void MapPicture::reflect(eng::Reflect<MapPicture>& r) {
+    r.field("picture", &MapPicture::picture).field("materials", &MapPicture::materials);
+}
+
+void MapPicture::onCreate() {
+    Load();
+}
+
+bool MapPicture::Load() {
+    std::string why;
+    if (!eng::Resources::validPath(picture, &why)) {
+        eng::Log::once("MapPicture.path", "MapPicture: \"" + picture + "\" is not a resource path: " + why);
+        return false;
+    }
+    std::string file;
+    for (const std::string& root : eng::res().roots()) {
+        const std::filesystem::path p = std::filesystem::path(root) / picture;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) {
+            file = p.string();
+            break;
+        }
+    }
+    if (file.empty()) {
+        eng::Log::once("MapPicture.missing", "MapPicture: no \"" + picture + "\" under the asset roots");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* px =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                              static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)), &w, &h, &comp, 4);
+    if (!px) {
+        eng::Log::once("MapPicture.read", "MapPicture: " + file + " is not a readable PNG picture");
+        return false;
+    }
+    std::vector<uint8_t> rgba(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
+    auto tex = eng::Texture::make(picture, w, h, std::move(rgba));
+    for (auto& m : materials)
+        if (eng::Shading* s = m.get()) s->setTexture(tex);
+    return true;
+}
+
+}  // namespace city
