@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,11 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/LineDraw.h"
+#include "engine/render/MeshDraw.h"
 #include "engine/render/Shading.h"
+#include "engine/render/ShadingAsset.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 
@@ -18,11 +23,26 @@ namespace city {
 ENG_REGISTER(MapPicture)
 
 void MapPicture::reflect(eng::Reflect<MapPicture>& r) {
-    r.field("picture", &MapPicture::picture).field("materials", &MapPicture::materials);
+    r.field("picture", &MapPicture::picture)
+        .field("pictureMaterials", &MapPicture::pictureMaterials)
+        .field("targets", &MapPicture::targets)
+        .field("targetMaterials", &MapPicture::targetMaterials);
 }
 
 void MapPicture::onCreate() {
     Load();
+    ApplyMaterials();
+}
+
+void MapPicture::ApplyMaterials() {
+    const size_t n = std::min(targets.size(), targetMaterials.size());
+    for (size_t i = 0; i < n; ++i) {
+        eng::Node* t = targets[i].get();
+        eng::Shading* s = eng::ShadingAsset::get(targetMaterials[i]);
+        if (!t || !s) continue;
+        if (auto* mesh = t->find<eng::MeshDraw>()) mesh->shading = s;
+        if (auto* line = t->find<eng::LineDraw>()) line->setShading(s->shared_from_this());
+    }
 }
 
 bool MapPicture::Load() {
@@ -57,8 +77,8 @@ bool MapPicture::Load() {
     std::vector<uint8_t> rgba(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(px);
     auto tex = eng::Texture::make(picture, w, h, std::move(rgba));
-    for (auto& m : materials)
-        if (eng::Shading* s = m.get()) s->setTexture(tex);
+    for (const std::string& path : pictureMaterials)
+        if (eng::Shading* s = eng::ShadingAsset::get(path)) s->setTexture(tex);
     return true;
 }
 
