@@ -19,7 +19,7 @@ class MapPicture : public eng::Comp {
   public:
     static constexpr const char* kDefaultPicture = "map/Ground.png";
 
-    std::string picture = kDefaultPicture;  ///< resource path of the raster
+    std::string picture = kDefaultPicture;      ///< resource path of the raster
     std::vector<std::string> pictureMaterials;  ///< material paths that show the raster
     std::vector<eng::Ref<eng::Node>> targets;   ///< pieces whose mesh or line gets the material below
     std::vector<std::string> targetMaterials;   ///< material path of each target, same order

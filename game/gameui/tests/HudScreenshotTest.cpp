@@ -30,12 +30,16 @@
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameSenceBackBtnCtl.h"
 #include "game/gameui/GameUIController.h"
+#include "game/gameui/MiniMapController.h"
+#include "game/gameui/OnClickMapEnter.h"
 #include "game/gameui/PauseUIControllor.h"
 #include "game/gameui/StateUIController.h"
 #include "game/gameui/TaskBoardController.h"
+#include "game/gameui/TaskEndUIController.h"
 #include "game/gameui/tests/HudFixture.h"
 #include "game/missions/DeadUIControllor.h"
 #include "game/missions/TaskBoxUIController.h"
+#include "game/missions/TaskLabelController.h"
 #include "game/missions/TaskLabelUIController.h"
 
 namespace city::test {
@@ -265,6 +269,88 @@ TEST_F(CityShot, BlackScreenAfterFadeAndReveal) {
     frames(40);
     img = shoot("black_reveal");
     EXPECT_FALSE(dark(at(img, 370 - 9, 210))) << "HUD visible again";
+}
+
+TEST_F(CityShot, Minimap) {
+    // The minimap in the HUD: the picture inside the top-left circle, the arrow at its centre.
+    eng::Image img = shoot("minimap");
+    const float cx = -320.f, cy = 160.f;
+    const glm::u8vec4 centre = at(img, cx, cy);
+    EXPECT_GT(centre.r, 200);  // the arrow (yellow)
+    EXPECT_GT(centre.g, 150);
+    EXPECT_LT(centre.b, 120);
+    // Around it the map picture, not the sky.
+    const glm::u8vec4 sky = at(img, 0.f, 200.f);
+    int differs = 0;
+    for (float dx : {-40.f, 40.f})
+        for (float dy : {-40.f, 40.f}) {
+            const glm::u8vec4 p = at(img, cx + dx, cy + dy);
+            differs += std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 40;
+        }
+    EXPECT_GE(differs, 3);
+}
+
+TEST_F(CityShot, FullMap) {
+    auto* open = hud->MiniMapEnterBtn->find<OnClickMapEnter>();
+    ASSERT_NE(open, nullptr);
+    GlobalInf::firstOpenGameFlag = false;
+    open->OnClick(nullptr);
+    frames(45);  // 0.5 s of game time, then the map opens frozen
+    ASSERT_TRUE(GlobalInf::mapMode);
+    frames(40);  // its reveal, on the real clock
+    MiniMapController* map = hud->minimapController.get();
+    ASSERT_NE(map, nullptr);
+    eng::Image img = shoot("fullmap");
+    // The picture fills the screen: no sky colour at the corners.
+    const glm::u8vec4 corner = at(img, -380.f, -220.f);
+    EXPECT_FALSE(corner.r > 120 && corner.g > 160 && corner.b > 200);
+    // The back control is drawn.
+    EXPECT_GT(bright(img, 340.f, 190.f, 40.f, 40.f), 10);
+    hud->exitMapBtn->OnClick(nullptr);
+    frames(40);
+    EXPECT_FALSE(GlobalInf::mapMode);
+}
+
+TEST_F(CityShot, ResultPageWonAndLost) {
+    auto* tasks = TaskLabelController::instance.get();
+    ASSERT_NE(tasks, nullptr);
+    if (tasks->gunKillingTaskInfo.empty()) tasks->gunKillingTaskInfo.resize(1);
+    TaskInfo& t = tasks->gunKillingTaskInfo[0];
+    t.taskMode = GAMEMODE::GUNKILLING;
+    t.starScore = {10, 20, 30};
+    t.highestScore = 40;
+    t.starNum = 3;
+    TaskRewardInfoList* rewards = TaskRewardInfoList::instance.get();
+    if (rewards && rewards->taskRewardList.empty()) rewards->taskRewardList.resize(1);
+    for (bool won : {true, false}) {
+        eng::Node* page = CityPages::Open(engine->world(), "UI/TaskEndUI", hud->uiRoot->node());
+        ASSERT_NE(page, nullptr);
+        auto* end = page->find<TaskEndUIController>();
+        ASSERT_NE(end, nullptr);
+        end->Reset(!won, GAMEMODE::GUNKILLING, 0, won ? 35 : 5, 0);
+        frames(160);  // past the verdict on the real clock
+        EXPECT_TRUE(end->enableBtn);
+        eng::Image img = shoot(won ? "result_won" : "result_lost");
+        const float w = GlobalDefine::screenRatioWidth;
+        const float x = (won ? 0.1f : 0.16f) * w;
+        // OK and restart at +-x, -149.
+        EXPECT_NEAR(end->okBtn->node()->localPos().x, x, 0.01f);
+        const glm::u8vec4 banner = at(img, -150.f, 185.f);
+        if (won)
+            EXPECT_GT(banner.g, banner.r);
+        else
+            EXPECT_GT(banner.r, banner.g);
+        if (won) {
+            // the three stars at their places
+            for (float sx : {-70.f, 0.f, 70.f}) {
+                const glm::u8vec4 s = at(img, sx, sx == 0.f ? 105.f : 95.f);
+                EXPECT_GT(s.r, 180) << sx;
+                EXPECT_GT(s.g, 140) << sx;
+            }
+        }
+        engine->world().destroyNow(page);
+        frames(2);
+    }
 }
 
 }  // namespace
