@@ -22,6 +22,20 @@ namespace city {
 
 ENG_REGISTER(MapPicture)
 
+namespace {
+
+/// The material at path, or none with one warning: a scene built without the asset roots has none.
+eng::Shading* material(const std::string& path) {
+    if (!eng::res().find(path, "shading")) {
+        eng::Log::once("MapPicture." + path,
+                       "MapPicture: no material \"" + path + "\" under the asset roots");
+        return nullptr;
+    }
+    return eng::ShadingAsset::get(path);
+}
+
+}  // namespace
+
 void MapPicture::reflect(eng::Reflect<MapPicture>& r) {
     r.field("picture", &MapPicture::picture)
         .field("pictureMaterials", &MapPicture::pictureMaterials)
@@ -38,7 +52,7 @@ void MapPicture::ApplyMaterials() {
     const size_t n = std::min(targets.size(), targetMaterials.size());
     for (size_t i = 0; i < n; ++i) {
         eng::Node* t = targets[i].get();
-        eng::Shading* s = eng::ShadingAsset::get(targetMaterials[i]);
+        eng::Shading* s = material(targetMaterials[i]);
         if (!t || !s) continue;
         if (auto* mesh = t->find<eng::MeshDraw>()) mesh->shading = s;
         if (auto* line = t->find<eng::LineDraw>()) line->setShading(s->shared_from_this());
@@ -78,7 +92,7 @@ bool MapPicture::Load() {
     stbi_image_free(px);
     auto tex = eng::Texture::make(picture, w, h, std::move(rgba));
     for (const std::string& path : pictureMaterials)
-        if (eng::Shading* s = eng::ShadingAsset::get(path)) s->setTexture(tex);
+        if (eng::Shading* s = material(path)) s->setTexture(tex);
     return true;
 }
 
