@@ -11,8 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/math/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Image.h"
+#include "engine/render/LineDraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
@@ -30,6 +32,7 @@
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameSenceBackBtnCtl.h"
 #include "game/gameui/GameUIController.h"
+#include "game/gameui/MapDrawPath.h"
 #include "game/gameui/MiniMapController.h"
 #include "game/gameui/OnClickMapEnter.h"
 #include "game/gameui/PauseUIControllor.h"
@@ -41,6 +44,7 @@
 #include "game/missions/TaskBoxUIController.h"
 #include "game/missions/TaskLabelController.h"
 #include "game/missions/TaskLabelUIController.h"
+#include "game/player/PlayerController.h"
 
 namespace city::test {
 namespace {
@@ -351,6 +355,39 @@ TEST_F(CityShot, ResultPageWonAndLost) {
         engine->world().destroyNow(page);
         frames(2);
     }
+}
+
+TEST_F(CityShot, FullMapRouteAcrossTheDistrict) {
+    // The player on the west street; a target on a road across the district: the line runs from the player's
+    // projection through the network's points to the target's projection.
+    PlayerController* player = PlayerController::instance.get();
+    ASSERT_NE(player, nullptr);
+    player->node()->setPos(eng::vec3(-119.5f, 0.f, 41.f));
+    frames(2);
+    MiniMapController* map = hud->minimapController.get();
+    ASSERT_NE(map, nullptr);
+    MapDrawPath* line = map->mapDrawPath.get();
+    ASSERT_NE(line, nullptr);
+    const eng::vec3 target(80.5f, 0.f, -41.f);
+    map->FindWay(target);
+    ASSERT_TRUE(GlobalInf::isDrawPathInfo);
+    frames(2);
+    ASSERT_GE(line->tempList.size(), 3u);
+    const eng::vec3 o = line->node()->pos();
+    auto mapped = [&](eng::vec3 c) {
+        const eng::vec3 m = MapDrawPath::CityToMap(c);
+        return eng::vec3(m.x + o.x, o.y - 397.f, m.z + o.z);
+    };
+    // Ends: the projections (within a road's half width of the points asked for).
+    EXPECT_LT(eng::distance(line->tempList.front(), mapped(eng::vec3(-119.5f, 0.f, 41.f))), 3.f);
+    EXPECT_LT(eng::distance(line->tempList.back(), mapped(target)), 3.f);
+    EXPECT_EQ(line->linerenderer->count(), static_cast<int>(line->tempList.size()));
+    // Consecutive points are at least a map unit apart (the close ones dropped), the last excepted.
+    for (size_t i = 1; i + 1 < line->tempList.size(); ++i)
+        EXPECT_GE(eng::distance(line->tempList[i], line->tempList[i - 1]), 1.f - 1e-3f) << i;
+    map->DisableTargetPos();
+    EXPECT_FALSE(GlobalInf::isDrawPathInfo);
+    EXPECT_EQ(line->linerenderer->count(), 0);
 }
 
 }  // namespace
