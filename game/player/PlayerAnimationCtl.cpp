@@ -659,6 +659,11 @@ void PlayerAnimationCtl::OnClickFire() {
     }
 }
 
+float PlayerAnimationCtl::HandGunReloadClipTime() const {
+    const eng::ClipState* s = St(handGunReload);
+    return s && s->speed() > 0.f ? s->length() / s->speed() : 0.f;
+}
+
 void PlayerAnimationCtl::OnReload() {
     const std::string* clip = curState == PLAYERSTATE::MACHINEGUN ? &machineGunReload
                               : curState == PLAYERSTATE::HANDGUN  ? &handGunReload

@@ -147,6 +147,8 @@ class PlayerAnimationCtl : public eng::Comp {
     void OnClickFire();
     /// The next punch of the combo.
     void Fight();
+    /// Seconds the hand gun's reload clip lasts at its current speed; 0 without the clip.
+    float HandGunReloadClipTime() const;
     /// A gun started reloading.
     void OnReload();
     /// A reload has ended.

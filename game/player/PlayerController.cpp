@@ -162,9 +162,11 @@ GunCtl* PlayerController::LoadGun(bool hand) {
 
 void PlayerController::EnableHandGun() {
     GunCtl* g = LoadGun(true);
-    // placeholder: reloadTime becomes the hand-gun reload clip's length over its speed, plus 0.5 s, once
-    // the animation has its clips.
-    (void)g;
+    // A handed-over gun reloads as long as its clip plays now, and half a second to bring it up again.
+    // Without the clip (a figure without its clips) the copied reload time stands.
+    const PlayerAnimationCtl* a = animaCtl.get();
+    const float clip = a ? a->HandGunReloadClipTime() : 0.f;
+    if (g && clip > 0.f) g->gunInfo.reloadTime = clip + 0.5f;
 }
 
 void PlayerController::EnableMachineGun() {
@@ -376,10 +378,18 @@ void PlayerController::SetBodyActive(bool on) {
 
 void PlayerController::OnDie() {
     QuitGetOnCar();
-    if (car && car->carType == CARTYPE::MOTOR) {
-        // placeholder: the motorbike seat's death (camera back, bike to "Car", ENGINE stopped) comes with the
-        // vehicles; so far the player is simply off the bike.
-        PlayerGetOffCar();
+    if (VechicleController* bike = car.get(); bike && bike->carType == CARTYPE::MOTOR) {
+        // The rider dies where he sits: off the bike without the exit, which would stand him up again.
+        CamFollowVehicle(false);
+        node()->attach(nullptr);
+        if (PlayerMovementCtl* m = moveCtl.get()) {
+            m->setEnabled(true);
+            m->playerFaceAngle = node()->euler().y;
+        }
+        SetVehicleLayer(bike, "Car");
+        bike->OnDisableCar();
+        car = nullptr;
+        if (AudioController* a = AudioController::instance.get()) a->stop(AudioType::ENGINE);
     }
     if (PlayerMovementCtl* m = moveCtl.get())
         if (MyVexuJoyStick* stick = m->joyStick.get()) stick->position = eng::vec2(0.f);

@@ -168,6 +168,29 @@ TEST_F(HudLayoutTest, KitUsedWhileItsTutorialWaitsEndsTheTutorial) {
     EXPECT_NEAR(hud->fingerObj->localPos().y, 162.f, 1e-3f);
 }
 
+TEST_F(HudLayoutTest, ALowHitOpensTheKitTutorialPointingAtItsButtonAndTheKitEndsIt) {
+    HealthController* h = player->healCtl.get();
+    h->maxHealthVal = h->healthVal = 100.f;
+    GlobalInf::healthKitTutorialFlag = true;
+    GlobalInf::healthKitNum = 0;
+    auto* kitSprite = hud->addHealthBtn->node()->find<eng::SpriteWidget>();
+    auto* toolSprite = hud->addToolKitBtn->node()->find<eng::SpriteWidget>();
+    h->Damaged(70.f);
+    EXPECT_TRUE(hud->healthKitTutorialFlag);
+    EXPECT_FALSE(hud->toolKitTutorialFlag);
+    EXPECT_EQ(timeScale(), 0.f);
+    EXPECT_EQ(hud->miniMapFinger->depth(), 15);
+    EXPECT_EQ(kitSprite->depth(), 16);
+    EXPECT_EQ(toolSprite->depth(), 2);
+    EXPECT_NEAR(hud->fingerObj->localPos().x, 320.f * GlobalDefine::screenWidthFit, 1e-3f);
+    EXPECT_NEAR(hud->fingerObj->localPos().y, 76.f, 1e-3f);
+    EXPECT_EQ(GlobalInf::healthKitNum, 1) << "an empty bag gets its first kit";
+    hud->OnClickAddHealthBtn(nullptr);
+    EXPECT_FALSE(hud->healthKitTutorialFlag);
+    EXPECT_EQ(kitSprite->depth(), 2);
+    EXPECT_EQ(timeScale(), 1.f);
+}
+
 TEST_F(HudLayoutTest, ToolKitBelowThreeQuartersOnlyAndNeverOnFoot) {
     GlobalInf::toolKitNum = 2;
     hud->OnClickToolKitBtn(nullptr);

@@ -11,6 +11,7 @@
 #include "engine/audio/Voice.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Body.h"
+#include "engine/scene/Resources.h"
 #include "game/ai/AIController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/foundation/AudioController.h"
@@ -367,6 +368,24 @@ TEST_F(AnimationTest, AShotInACarPlaysNoHitClip) {
     EXPECT_FALSE(st("beatenRight")->enabled());
     anim->OnShottedInMotor();
     EXPECT_TRUE(st("beatenRight")->enabled());
+}
+
+TEST_F(AnimationTest, AHandedOverHandGunReloadsAsLongAsItsClipPlaysAndHalfASecond) {
+    eng::res().setRoots(eng::defaultAssetRoots());  // the shipped gun templates
+    GlobalInf::handgunIndex = 0;
+    auto info = std::make_shared<GunsInfo>();
+    info->gunName = GUNNAME::HANDGUN;
+    info->bulletNum = 12;
+    info->restBulletNum = 40;
+    info->reloadTime = 3.f;
+    GlobalInf::handGunInfo = info;
+    st("handGunReload")->setSpeed(4.f);  // the 2-s clip as it plays now
+    player->EnableHandGun();
+    ASSERT_NE(player->gun.get(), nullptr);
+    EXPECT_FLOAT_EQ(player->gun->gunInfo.reloadTime, 2.f / 4.f + 0.5f);
+    EXPECT_FLOAT_EQ(GlobalInf::handGunInfo->reloadTime, 3.f) << "the shared record keeps its own";
+    eng::res().clearCache();
+    eng::res().setRoots({});
 }
 
 }  // namespace

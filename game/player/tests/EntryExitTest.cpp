@@ -187,6 +187,27 @@ TEST_F(EntryExitTest, ACrashThrowsEveryRagdollBody) {
     EXPECT_EQ(player->car.get(), nullptr);
 }
 
+TEST_F(EntryExitTest, ADeathOnTheMotorbikeLeavesTheBikeBehindWithoutAnExit) {
+    PlayerMotorController* bike = makeBike(eng::vec3(0.f, 0.f, 60.f));
+    arrive(bike);
+    advance(2.f);
+    ASSERT_EQ(player->curState, PLAYERSTATE::CAR);
+    ASSERT_NE(player->node()->parent(), nullptr);
+    int exits = 0;
+    player->onGetOffCarDone.add([&] { ++exits; });
+    player->moveCtl->setEnabled(false);
+    player->OnDie();
+    EXPECT_EQ(player->curState, PLAYERSTATE::DIE);
+    EXPECT_EQ(player->node()->parent(), nullptr);
+    EXPECT_EQ(player->car.get(), nullptr);
+    EXPECT_TRUE(player->moveCtl->enabled());
+    EXPECT_NEAR(player->moveCtl->playerFaceAngle, player->node()->euler().y, 1e-3f);
+    EXPECT_FALSE(bike->enabled());
+    EXPECT_FALSE(bike->enableFlag);
+    EXPECT_EQ(bike->node()->layer(), eng::layerOf("Car"));
+    EXPECT_EQ(exits, 0) << "the rider dies where he sits: no exit";
+}
+
 TEST_F(EntryExitTest, QuittingTheWalkStopsItAndNoDoorOpens) {
     CarController* car = makeCar(eng::vec3(0.f, 0.f, 10.f));
     player->changingTheCarFlag = true;
