@@ -2,6 +2,7 @@
 // made the target and the fire button held until the magazine is empty, with its automatic reload.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -99,8 +100,9 @@ TEST_F(PlayerScenario, TheStickCarriesThePlayerAndTheHeldFireEmptiesTheMagazineI
     stick->position = eng::vec2(0.f);
     eng::vec3 moved = player->node()->pos() - from;
     moved.y = 0.f;
-    EXPECT_GE(eng::length(moved), 26.f);
+    EXPECT_GE(eng::length(moved), 27.f);
     EXPECT_LE(eng::length(moved), 30.f);
+    std::printf("5 s of full stick: %.2f units\n", eng::length(moved));
     eng::Node* pivot = player->cam.get();
     ASSERT_NE(pivot, nullptr);
     const SmoothFollow* follow = engine->world().findNode("MainCamera")->find<SmoothFollow>();

@@ -36,8 +36,9 @@ void PlayerMovementCtl::reflect(eng::Reflect<PlayerMovementCtl>& r) {
 
 void PlayerMovementCtl::onCreate() {
     m_rigidbody = node()->find<eng::Body>();
-    // The velocity chase moves the body; ground friction would only drag it below the chosen speed.
-    static const auto slick = std::make_shared<eng::Surface>("PlayerSlick", 0.f, 0.f);
+    // The velocity chase moves the body; ground friction would only drag it below the chosen speed, and the
+    // average with a floor's friction would still be half of it: this side takes the smaller.
+    static const auto slick = std::make_shared<eng::Surface>("PlayerSlick", 0.f, 0.f, true);
     for (eng::Shape* s : node()->findAll<eng::Shape>())
         if (!s->surface()) s->setSurface(slick.get());
 }

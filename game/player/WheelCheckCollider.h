@@ -12,10 +12,10 @@ class WheelCheckCollider : public eng::Comp {
     ENG_COMP(WheelCheckCollider, eng::Comp)
   public:
     bool isGrounded = false;
-    eng::Ref<eng::Node> floorTra;      ///< the floor in use
-    eng::Ref<eng::Node> tempFloorTra;  ///< a second floor touched at the same time
-    eng::Ref<eng::Node> tempTra;       ///< swap space
-    bool towFloorFlag = false;         ///< two floors touched
+    eng::Ref<eng::Node> floorTra;          ///< the floor in use
+    eng::Ref<eng::Node> tempFloorTra;      ///< a second floor touched at the same time
+    eng::Ref<eng::Node> tempTra;           ///< swap space
+    bool towFloorFlag = false;             ///< two floors touched
     eng::Signal<bool> onChangeCheckStyle;  ///< raised with the negation of the new enableFlag
     bool enableFlag = true;
     float floorDis = 0.f, tempFloorDis = 0.f;  ///< heights above the two floors

@@ -30,25 +30,34 @@ bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
     return true;
 }
 
-void surfaceOf(const btCollisionObjectWrapper* w, float& friction, float& bounce) {
+void surfaceOf(const btCollisionObjectWrapper* w, float& friction, float& bounce, bool& takeMinimum) {
     friction = Surface::kDefaultFriction;
     bounce = Surface::kDefaultBounce;
+    takeMinimum = false;
     auto* r = static_cast<ShapeRec*>(w->getCollisionShape()->getUserPointer());
     if (!r || !r->shape) return;
     if (Surface* s = r->shape->surface()) {
         friction = s->friction;
         bounce = s->bounce;
+        takeMinimum = s->takeMinimum;
     }
 }
 
-// Every contact point combines the two shapes' surfaces by the average (Bullet would multiply).
+// Every contact point combines the two shapes' surfaces by the average (Bullet would multiply), or by the
+// minimum when either side asks for it.
 bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                   const btCollisionObjectWrapper* w1, int, int) {
     float f0, b0, f1, b1;
-    surfaceOf(w0, f0, b0);
-    surfaceOf(w1, f1, b1);
-    cp.m_combinedFriction = 0.5f * (f0 + f1);
-    cp.m_combinedRestitution = 0.5f * (b0 + b1);
+    bool m0, m1;
+    surfaceOf(w0, f0, b0, m0);
+    surfaceOf(w1, f1, b1, m1);
+    if (m0 || m1) {
+        cp.m_combinedFriction = std::min(f0, f1);
+        cp.m_combinedRestitution = std::min(b0, b1);
+    } else {
+        cp.m_combinedFriction = 0.5f * (f0 + f1);
+        cp.m_combinedRestitution = 0.5f * (b0 + b1);
+    }
     return true;
 }
 

@@ -281,16 +281,19 @@ TEST(PhysicsReflection, ClassesAndFieldsAreRegisteredUnderTheirFileNames) {
     EXPECT_EQ(ClassInfo::byName("Shape")->make, nullptr);  // abstract
 }
 
-// Sliding boxes slow down as the average of the two surfaces says.
-TEST_F(PhysicsTest, SurfacesCombineByTheAverage) {
+// Sliding boxes slow down as the average of the two surfaces says, or the smaller when one side asks.
+TEST_F(PhysicsTest, SurfacesCombineByTheAverageOrTheMinimumWhenAsked) {
     Surface ice("ice", 0.f, 0.f);
     Surface rubber("rubber", 0.6f, 0.f);
+    Surface slick("slick", 0.f, 0.f, true);
+    Surface grippy("grippy", 0.4f, 0.f, true);
     struct Case {
         Surface* box;
         Surface* ground;
         float mu;
     };
-    const Case cases[] = {{&ice, &ice, 0.f}, {&ice, &rubber, 0.3f}, {nullptr, &rubber, 0.6f}};
+    const Case cases[] = {{&ice, &ice, 0.f},      {&ice, &rubber, 0.3f},  {nullptr, &rubber, 0.6f},
+                          {&slick, &rubber, 0.f}, {&rubber, &slick, 0.f}, {&grippy, nullptr, 0.4f}};
     float z = 0.f;
     std::vector<Body*> bodies;
     for (const Case& c : cases) {
