@@ -46,7 +46,10 @@ void ReadGunInfoData::Run() {
                     FailAt(row, 5, "a gun must fire more than 0 shots per second");
                 if (shotsPerSecond > 0.f) Put(gun.shotIntervalLevelList[i], 1.f / shotsPerSecond);
                 Put(gun.accuracyLevelList[i], GetFloat(row, 6));
-                Put(gun.reloadLevelList[i], GetFloat(row, 7));
+                // A reload of no time would leave the reload clip no speed to play at.
+                const float reload = GetFloat(row, 7);
+                if (!failed() && reload <= 0.f) FailAt(row, 7, "a gun's reload time must be above 0");
+                Put(gun.reloadLevelList[i], reload);
             }
         }
     };

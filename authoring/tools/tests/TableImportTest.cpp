@@ -365,13 +365,24 @@ TEST_F(TableImportTest, ABadCellOrAMissingTableChangesNothing) {
     EXPECT_TRUE(logged("GunInfoData.csv:7:5: \"abc\" is not a number"));
     EXPECT_EQ(hand->itemHandGunList[0].damageLevelList[0], 1.f) << "rows before the bad cell are not written";
     EXPECT_EQ(machine->itemMachineGunList[4].reloadLevelList[2], 1.f);
-    // A gun firing 0 shots per second fails the same way.
-    g.set(7, 5, "0");
-    table("GunInfoData", g.text());
-    eng::Log::clear();
-    tick(t->runflag);
-    EXPECT_TRUE(logged("GunInfoData.csv:7:5: a gun must fire"));
-    EXPECT_EQ(hand->itemHandGunList[0].damageLevelList[0], 1.f);
+    // A gun firing 0 shots per second, or reloading in no time or less, fails the same way.
+    struct Bad {
+        int col;
+        const char* cell;
+        const char* message;
+    };
+    for (const Bad& b : {Bad{5, "0", "GunInfoData.csv:7:5: a gun must fire"},
+                         Bad{7, "0", "GunInfoData.csv:7:7: a gun's reload time must be above 0"},
+                         Bad{7, "-1.5", "GunInfoData.csv:7:7: a gun's reload time must be above 0"}}) {
+        SCOPED_TRACE(b.message);
+        g.set(7, 5, "3.2").set(7, 7, "1.4").set(7, b.col, b.cell);
+        table("GunInfoData", g.text());
+        eng::Log::clear();
+        tick(t->runflag);
+        EXPECT_TRUE(logged(b.message));
+        EXPECT_EQ(hand->itemHandGunList[0].damageLevelList[0], 1.f);
+    }
+    g.set(7, 7, "1.4");
     // The whole table, once mended.
     g.set(7, 5, "3.2");
     table("GunInfoData", g.text());
