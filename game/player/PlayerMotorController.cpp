@@ -304,6 +304,23 @@ void PlayerMotorController::OnEnableCar() {
     if (AIsystem_script* ai = AICarCtl.get())
         if (AICarMotor* m = ai->motor.get()) m->setEnabled(false);
     if (eng::Body* rb = m_rigidbody.get()) rb->setCentreOfMass(kMassCenter);
+    SeatGetOnPoint(true);
+}
+
+void PlayerMotorController::SeatGetOnPoint(bool ridden) {
+    eng::Node* point = getOnPoint.get();
+    if (!point) return;
+    if (!getOnRestKnown_) {
+        getOnRest_ = point->localPos();
+        getOnRestKnown_ = true;
+    }
+    eng::vec3 seat = getOnRest_;
+    if (ridden) {
+        seat.x = 0.f;
+        if (AIsystem_script* ai = AICarCtl.get())
+            if (const eng::Node* s = ai->insiceNPCSeatPos.get()) seat.z = s->localPos().z;
+    }
+    point->setLocalPos(seat);
 }
 
 void PlayerMotorController::OnDisableCar() {
@@ -323,6 +340,7 @@ void PlayerMotorController::OnDisableCar() {
     }
     enableFlag = false;
     ResetOcclusion();
+    SeatGetOnPoint(false);
     setEnabled(false);
 }
 

@@ -92,9 +92,16 @@ class PlayerMotorController : public VechicleController {
   private:
     std::array<WheelColliderSource*, 4> wheels() const;
     eng::BoxShape* BodyBox() const;
+    /// The rider sits under the get-on point, and a bike has no door to move it: ridden, the point sits on
+    /// the seat's line; parked, where it was authored (beside the bike, where the rider mounts and steps
+    /// off).
+    void SeatGetOnPoint(bool ridden);
     void ResetOcclusion();
     void LookSwing(bool accelerate, bool brake, float h);
     void FollowWheels();
+
+    eng::vec3 getOnRest_{0.f};
+    bool getOnRestKnown_ = false;
 };
 
 }  // namespace city

@@ -110,13 +110,18 @@ TEST_F(MotorTest, EnablingAndDisablingTheBike) {
     EXPECT_TRUE(body->kinematic());  // parked
     frame();
     EXPECT_FLOAT_EQ(body->angularDrag(), 7.5f);
+    const eng::vec3 beside = eng::vec3(-0.9f, 0.f, 0.f);
+    b->getOnPoint->setLocalPos(beside);
     b->OnEnableCar();
     EXPECT_FLOAT_EQ(bodyBox(b)->centre().y, 0.8f);
     EXPECT_FALSE(body->kinematic());
     EXPECT_EQ(body->drag(), 0.f);
     EXPECT_FLOAT_EQ(body->angularDrag(), 7.5f);
     EXPECT_TRUE(b->frontLeftWheel->enabled());
+    // With no door to move it, the get-on point (the rider's parent) goes onto the seat's line and back.
+    EXPECT_NEAR(b->getOnPoint->localPos().x, 0.f, 1e-5f);
     b->OnDisableCar();
+    EXPECT_NEAR(eng::distance(b->getOnPoint->localPos(), beside), 0.f, 1e-5f);
     EXPECT_FLOAT_EQ(bodyBox(b)->centre().y, 0.5f);
     EXPECT_EQ(body->drag(), 1.f);
     EXPECT_FLOAT_EQ(body->angularDrag(), 7.5f);
