@@ -27,6 +27,10 @@ const std::vector<BakeRecipe>& recipes() {
          }},
         {"npcs", "the ten person templates, their ragdolls and the ragdoll pool under templates/",
          [](const std::string&, const std::string& out) { return NpcBake::Main(out); }},
+        {"vehicles",
+         "the vehicle templates of vehicles/vehicles.json (the player's, the traffic's and the police car; "
+         "before the roads, whose scene names them)",
+         [](const std::string& assets, const std::string& out) { return VehicleBake::Main(assets, out); }},
         {"roads", "the road network of the first city, its route tables and the roads of the Trivanes scene",
          [](const std::string& assets, const std::string& out) {
              return RoadBake::Main(assets + "/city/first.sketch", out, assets + "/scenes/Trivanes.json");
@@ -35,8 +39,6 @@ const std::vector<BakeRecipe>& recipes() {
          "the lots' placements, the kind pools and materials, every block's lists, the ground and the "
          "pools of walls, pick-ups and collectables (after roads)",
          [](const std::string& assets, const std::string& out) { return BlockBake::Main(assets, out); }},
-        {"vehicles", "the vehicle templates of vehicles/vehicles.json (the player's cars and motorbikes)",
-         [](const std::string& assets, const std::string& out) { return VehicleBake::Main(assets, out); }},
         // Last: every check of the baked tree, so nothing the game cannot rely on ships.
         {"validate", "the checks every baked city must pass, each fault named with its source file and line",
          [](const std::string& assets, const std::string& out) { return CityValidator::Main(assets, out); }},

@@ -56,14 +56,16 @@ class Builder {
         n["comps"].push_back(std::move(c));
     }
     /// A painted box or cylinder mesh under parent.
-    void mesh(Json& parent, const std::string& name, const char* meshName, Json pos, Json scale, Json colour,
-              Json euler = nullptr) {
-        Json n = node(id(), name, std::move(pos));
+    int mesh(Json& parent, const std::string& name, const char* meshName, Json pos, Json scale, Json colour,
+             Json euler = nullptr) {
+        const int nodeId = id();
+        Json n = node(nodeId, name, std::move(pos));
         n["scale"] = std::move(scale);
         if (!euler.is_null()) n["euler"] = std::move(euler);
         addComp(n, comp(id(), "MeshDraw", Json{{"mesh", meshName}}));
         addComp(n, comp(id(), "VehiclePaint", Json{{"colour", std::move(colour)}}));
         add(parent, std::move(n));
+        return nodeId;
     }
 };
 
@@ -106,6 +108,24 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
     }
     if (!(radius > 0.f)) {
         error = path + ": the wheel radius must be above 0";
+        return std::nullopt;
+    }
+    // Traffic and police vehicles carry the driver's data: a top speed in units per second and their kind.
+    const std::string role = spec.value("role", std::string("player"));
+    const bool ai = role == "traffic" || role == "police";
+    const bool police = role == "police";
+    if (role != "player" && !ai) {
+        error = path + ": role must be \"player\", \"traffic\" or \"police\"";
+        return std::nullopt;
+    }
+    const float aiMaxSpeed = num(spec, "aiMaxSpeed", 0.f);
+    const int carIndex = static_cast<int>(num(spec, "carIndex", bike ? 5.f : 0.f));
+    if (ai && !(aiMaxSpeed > 0.f)) {
+        error = path + ": aiMaxSpeed must be above 0";
+        return std::nullopt;
+    }
+    if (carIndex < 0 || carIndex > 7 || (ai && !police && bike != (carIndex >= 5))) {
+        error = path + ": carIndex must be 0 to 4 for a car and 5 to 7 for a motorbike";
         return std::nullopt;
     }
     const Json size = spec.value("size", bike ? Json::array({0.5, 1.1, 2.0}) : Json::array({1.8, 1.4, 4.4}));
@@ -190,11 +210,36 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
                                  vec(bike ? -0.3f : -w * 0.5f - 0.05f, 0.8f, bike ? 0.f : 0.3f));
     sideRay["euler"] = vec(0, -90, 0);  // forward points out of the driver's side
     Builder::add(root, std::move(sideRay));
+    int rayFLId = 0, rayFRId = 0, sideLId = 0, sideRId = 0, noseId = 0, noseBoxId = 0, noseCheckId = 0;
     if (!bike) {
-        Json rayFL = Builder::node(b.id(), "RayFL", vec(-w * 0.45f, 0.6f, len * 0.5f + 0.05f));
-        Json rayFR = Builder::node(b.id(), "RayFR", vec(w * 0.45f, 0.6f, len * 0.5f + 0.05f));
-        Builder::add(root, std::move(rayFL));
-        Builder::add(root, std::move(rayFR));
+        rayFLId = b.id();
+        rayFRId = b.id();
+        Builder::add(root, Builder::node(rayFLId, "RayFL", vec(-w * 0.45f, 0.6f, len * 0.5f + 0.05f)));
+        Builder::add(root, Builder::node(rayFRId, "RayFR", vec(w * 0.45f, 0.6f, len * 0.5f + 0.05f)));
+    }
+    if (police) {
+        // The chase's side rays at the front corners, turned 30 degrees out.
+        sideLId = b.id();
+        sideRId = b.id();
+        Json l = Builder::node(sideLId, "RayL", vec(-w * 0.5f, 0.6f, len * 0.5f - 0.1f));
+        l["euler"] = vec(0, -30, 0);
+        Json r = Builder::node(sideRId, "RayR", vec(w * 0.5f, 0.6f, len * 0.5f - 0.1f));
+        r["euler"] = vec(0, 30, 0);
+        Builder::add(root, std::move(l));
+        Builder::add(root, std::move(r));
+    }
+    if (ai && !bike) {
+        // The nose sensor: a trigger box ahead of the bumper.
+        noseId = b.id();
+        noseBoxId = b.id();
+        noseCheckId = b.id();
+        Json nose = Builder::node(noseId, "NoseTrigger", vec(0, 0.7f, len * 0.5f + 1.5f));
+        nose["layer"] = "Car";
+        Builder::addComp(
+            nose, Builder::comp(noseBoxId, "BoxShape", Json{{"size", vec(2, 1, 3)}, {"trigger", true}}));
+        Builder::addComp(
+            nose, Builder::comp(noseCheckId, "AICarForwardCheck", Json{{"aiCar", Builder::ref(driverId)}}));
+        Builder::add(root, std::move(nose));
     }
 
     // Four raycast wheels, each with its mount at the top of the travel; their spheres take no part in
@@ -210,6 +255,7 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
     const float xs[4] = {-wheelX, wheelX, -wheelX, wheelX};
     const float zs[4] = {wheelZ, wheelZ, -wheelZ, -wheelZ};
     const Json floorMask = Json::array({"Floor"});
+    int tyreIds[4]{};
     for (int i = 0; i < 4; ++i) {
         WheelIds& ids = wheelIds[i];
         ids.node = b.id();
@@ -227,8 +273,8 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
                                                {"useRay", false},
                                                {"layer", floorMask}}));
         if (!bike)
-            b.mesh(n, "Tyre", "cylinder", vec(0, 0, 0), vec(radius * 2.f, 0.25f, radius * 2.f), dark,
-                   vec(0, 0, 90));
+            tyreIds[i] = b.mesh(n, "Tyre", "cylinder", vec(0, 0, 0), vec(radius * 2.f, 0.25f, radius * 2.f),
+                                dark, vec(0, 0, 90));
         Builder::add(root, std::move(n));
         Builder::add(root,
                      Builder::node(ids.mount, std::string(names[i]) + "_Mount", vec(xs[i], mountY, zs[i])));
@@ -256,8 +302,8 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
     const float health = num(spec, "maxHealth", 600.f);
     Builder::addComp(root, Builder::comp(healthId, "HealthController",
                                          Json{{"maxHealthVal", rd(health)}, {"healthVal", rd(health)}}));
-    if (!bike) Builder::addComp(root, Builder::comp(motorId, "AICarMotor"));
-    Json driver = Json{{"CARINDEX", static_cast<int>(num(spec, "carIndex", bike ? 5.f : 0.f))},
+    if (!bike) Builder::addComp(root, Builder::comp(motorId, "AICarMotor", Json{{"snappyness", 2}}));
+    Json driver = Json{{"CARINDEX", carIndex},
                        {"carInsideObj", Builder::ref(insideId)},
                        {"insiceNPCSeatPos", Builder::ref(seatId)},
                        {"leftSideRayPos", Builder::ref(sideRayId)},
@@ -266,7 +312,46 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
         driver["motor"] = Builder::ref(motorId);
         driver["topCollider"] = Builder::ref(topBoxId);
     }
-    Builder::addComp(root, Builder::comp(driverId, "AIsystem_script", driver));
+    if (ai) {
+        driver["policeFlag"] = police;
+        driver["MaxSpeed"] = rd(aiMaxSpeed);
+        driver["brakeSpeed"] = rdNum(spec, "brakeSpeed", 10.f);
+        driver["offset"] = Json::array({1.75, 5.25});
+        driver["checkRecycleTime"] = rdNum(spec, "checkRecycleTime", 1.f);
+        driver["rayTime"] = rdNum(spec, "rayTime", 0.1f);
+        driver["carForwardDetectDis"] = rdNum(spec, "carForwardDetectDis", 8.f);
+        driver["carDetectLayer"] = Json::array({"Player", "AI", "Car", "PlayerCar"});
+        driver["carBodyObj"] = Json::array({Builder::ref(bodyId)});
+        if (!bike) {
+            driver["leftFrontRayPos"] = Builder::ref(rayFLId);
+            driver["rightFrontRayPos"] = Builder::ref(rayFRId);
+            driver["FrontLeft"] = Builder::ref(tyreIds[0]);
+            driver["FrontRight"] = Builder::ref(tyreIds[1]);
+            driver["BackLeft"] = Builder::ref(tyreIds[2]);
+            driver["BackRight"] = Builder::ref(tyreIds[3]);
+        }
+    }
+    if (police) {
+        driver["carController"] = Builder::ref(vehicleId);
+        driver["MaxAngle"] = rdNum(spec, "maxAngle", 35.f);
+        driver["hasSteerAngle"] = rdNum(spec, "hasSteerAngle", 12.f);
+        driver["steeringSpeed"] = rdNum(spec, "steeringSpeed", 90.f);
+        driver["carMaxMotor"] = rdNum(spec, "carMaxMotor", 400.f);
+        driver["carMaxBrake"] = rdNum(spec, "carMaxBrake", 4000.f);
+        driver["rayDistance"] = rdNum(spec, "rayDistance", 12.f);
+        driver["centerOfMassY"] = rdNum(spec, "centerOfMassY", -0.3f);
+        driver["leftRayPos"] = Builder::ref(sideLId);
+        driver["rightRayPos"] = Builder::ref(sideRId);
+    }
+    Builder::addComp(root, Builder::comp(driverId, police ? "PoliceCar" : "AIsystem_script", driver));
+    if (ai && !bike) {
+        // The door clips animate the nodes "DoorL" and "GetOnPoint" of this hierarchy.
+        Builder::addComp(
+            root,
+            Builder::comp(b.id(), "ClipPlayer",
+                          Json{{"clips", Json::array({"Clips/Vehicle/openDoor", "Clips/Vehicle/closeDoor",
+                                                      "Clips/Vehicle/robCarOpenDoor"})}}));
+    }
 
     Json f = Json::object();
     f["motorFlag"] = bike;
@@ -313,6 +398,11 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
         f["BackLeftWheel"] = Builder::ref(wheelIds[2].wheel);
         f["BackRightWheel"] = Builder::ref(wheelIds[3].wheel);
         f["defaultGetOnPoint"] = Builder::ref(defaultGetOnId);
+        if (ai) {
+            f["openDoor"] = "openDoor";
+            f["closeDoor"] = "closeDoor";
+            f["robCarOpenDoor"] = "robCarOpenDoor";
+        }
         Builder::addComp(root, Builder::comp(vehicleId, "CarController", f));
     }
 

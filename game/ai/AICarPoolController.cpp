@@ -52,6 +52,11 @@ void AICarPoolController::onCreate() {
     aiCarNumCount.resize(kKinds, 0);
     enableAICarNumCount.resize(kKinds, 0);
     if (!genPos) genPos = world().create("genPos", node());
+    // There is no surface asset to author: the placed cars' body colliders get the pool's own.
+    if (!colliderMat) {
+        ownColliderMat_ = std::make_unique<eng::Surface>("CarPool/colliderMat", kColliderFriction, 0.f);
+        colliderMat = ownColliderMat_.get();
+    }
 }
 
 void AICarPoolController::onDestroyed() {
@@ -225,6 +230,11 @@ void AICarPoolController::GetRightCar(eng::vec3 pos, RoadPointNew* currentpo, Ro
     car->SetTarget();
 }
 
+void AICarPoolController::ForceGetRightCar(eng::vec3 pos, RoadPointNew* currentpo, RoadPointNew* prevpo,
+                                           int lane, int kind) {
+    GetRightCar(pos, currentpo, prevpo, lane, kind, true);
+}
+
 void AICarPoolController::GetMotor(eng::vec3 pos, eng::quat rot) {
     eng::vec3 p;
     bool has = false;
@@ -232,9 +242,13 @@ void AICarPoolController::GetMotor(eng::vec3 pos, eng::quat rot) {
     if (has && eng::sqrLength(pos - p) > carRecycleSqrDis) return;
     if (!CheckCarEmpty(pos)) return;
     motorIndex = (motorIndex + 1) % 3;
-    const int kind = 5 + motorIndex;
-    const size_t k = static_cast<size_t>(kind);
+    GetTargetMotor(5 + motorIndex, pos, rot);
+}
+
+void AICarPoolController::GetTargetMotor(int kind, eng::vec3 pos, eng::quat rot) {
     auto* list = DisableList(kind);
+    if (!list || kind < 5) return;
+    const size_t k = static_cast<size_t>(kind);
     AIsystem_script* m = nullptr;
     if (list->empty()) {
         if (aiCarNumCount[k] >= kMaxMotorsMade || k >= aiCarPreferb.size()) return;
@@ -252,6 +266,25 @@ void AICarPoolController::GetMotor(eng::vec3 pos, eng::quat rot) {
     m->node()->setActiveTree(true);
     m->node()->setPose(pos, rot);
     m->moveFlag = false;
+}
+
+void AICarPoolController::GetStaticCar(eng::Node* at) {
+    const int n = static_cast<int>(aiCarPreferb.size()) - 1;
+    randomNum = n > 0 ? (randomNum + 1) % n : 0;
+    if (randomNum <= 4) GetRightStaticCar(at, randomNum);
+}
+
+void AICarPoolController::GetRightStaticCar(eng::Node* at, int kind) {
+    auto* list = DisableList(kind);
+    if (!at || !list || kind > 4 || list->empty()) return;
+    AIsystem_script* car = list->front().get();
+    list->erase(list->begin());
+    if (!car) return;
+    enableList.push_back(car);
+    ++enableAICarNumCount[static_cast<size_t>(kind)];
+    car->ResetCar();
+    car->node()->setPose(at->pos(), at->rot());
+    car->moveFlag = false;
 }
 
 void AICarPoolController::recylecar(AIsystem_script* car) {
@@ -294,8 +327,14 @@ void AICarPoolController::recylecar(AIsystem_script* car) {
 }
 
 PoliceCar* AICarPoolController::FindDisablePoliceCar() {
+    // Only a parked one: a car whose officer is still in the door would keep him there for good, and the
+    // player may be driving a parked police car away.
+    const PlayerController* player = PlayerController::instance.get();
+    const VechicleController* driven = player ? player->car.get() : nullptr;
     for (auto& c : enableList)
-        if (auto* p = dynamic_cast<PoliceCar*>(c.get()); p && p->chaseDoneFlag) return p;
+        if (auto* p = dynamic_cast<PoliceCar*>(c.get());
+            p && p->chaseDoneFlag && p->moveDoneFlag && (!driven || p->carCtl.get() != driven))
+            return p;
     return nullptr;
 }
 
@@ -343,6 +382,10 @@ void AICarPoolController::GetNormalPoliceCar(eng::vec3 pos, RoadPointNew* curren
     car->speed = eng::rnd().rangeFloat(0.f, car->MaxSpeed);
     car->isbrake = false;
     car->chasingFlag = car->chaseDoneFlag = car->moveDoneFlag = false;
+    // A parked car taken over where it stands had its motor switched off by its chase's end.
+    if (AICarMotor* m = car->motor.get()) m->setEnabled(true);
+    if (colliderMat && !car->carBodyObj.empty() && car->carBodyObj[0])
+        if (eng::Shape* s = car->carBodyObj[0]->find<eng::Shape>()) s->setSurface(colliderMat.get());
     car->SetTarget();
 }
 

@@ -2,6 +2,7 @@
 // Hands out and takes back every AI vehicle: traffic cars of five kinds, parked motorbikes of three and
 // police cars. Vehicles are never destroyed; a kind's inactive list is used before a new copy is made, and
 // copies stop at a fixed number per kind. It counts the police cars out.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Comp.h"
@@ -10,9 +11,7 @@
 #include "engine/math/Types.h"
 #include "engine/scene/Template.h"
 
-namespace eng {
-class Surface;
-}
+#include "engine/physics/Surface.h"
 
 namespace city {
 
@@ -27,6 +26,7 @@ class AICarPoolController : public eng::Comp {
     static constexpr int kMaxCarsMade = 4;  ///< per car kind
     static constexpr int kMaxMotorsMade = 10;
     static constexpr int kPoliceMade = 10;  ///< police cars made before a chase-done one is reused
+    static constexpr float kColliderFriction = 0.3f;
 
     static inline eng::Ref<AICarPoolController> instance;
 
@@ -50,13 +50,21 @@ class AICarPoolController : public eng::Comp {
     int preCarTypeIndex = 0;
     int preTargetCarNum = 0;
     int randomNum = 0;
-    int motorIndex = 0;
+    int motorIndex = 2;  ///< so the first parked motorbike is kind 5
 
     /// The next traffic car at pos heading from prevpo to currentpo, on lane (0 or 1).
     void GetCar(eng::vec3 pos, RoadPointNew* currentpo, RoadPointNew* prevpo, int lane);
     /// A car of the given kind on the lane, with the spot tests (force skips the nearby-vehicle test).
     void GetRightCar(eng::vec3 pos, RoadPointNew* currentpo, RoadPointNew* prevpo, int lane, int kind,
                      bool force = false);
+    /// GetRightCar without the nearby-vehicle test (the along-road test still refuses).
+    void ForceGetRightCar(eng::vec3 pos, RoadPointNew* currentpo, RoadPointNew* prevpo, int lane, int kind);
+    /// A parked motorbike of the given kind (5 to 7) at pos.
+    void GetTargetMotor(int kind, eng::vec3 pos, eng::quat rot);
+    /// A parked car of the next kind of the rotation at the transform, only from its inactive list.
+    void GetStaticCar(eng::Node* at);
+    /// A parked car of the given kind from its inactive list at the transform.
+    void GetRightStaticCar(eng::Node* at, int kind);
     /// True when no active AI vehicle stands within 10 units of pos.
     bool CheckCarEmpty(eng::vec3 pos) const;
     /// A parked motorbike of the next motorbike kind at pos.
@@ -79,6 +87,7 @@ class AICarPoolController : public eng::Comp {
     void onDestroyed() override;
 
   private:
+    std::unique_ptr<eng::Surface> ownColliderMat_;
     void FaceAlong(eng::vec3 dir);
     AIsystem_script* Make(const eng::Ref<eng::Template>& t);
     PoliceCar* TakePoliceCar();

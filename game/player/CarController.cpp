@@ -139,8 +139,9 @@ void CarController::onStep() {
             GlobalInf::dailyDriveDis += dis;
         }
     }
-    // Whoever drives: pedestrians ahead of this car learn of it from its driver's rays.
-    if (time().frame() % 2 == 0)
+    // Pedestrians ahead of the player's car learn of it from its driver's rays; the traffic driver casts its
+    // own on its ray timer.
+    if (enableFlag && time().frame() % 2 == 0)
         if (AIsystem_script* ai = AICarCtl.get()) ai->SendRay();
     GameUIController* ui = GameUIController::instance.get();
     if (node()->up().y < 0.f) {

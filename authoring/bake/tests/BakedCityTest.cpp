@@ -12,6 +12,7 @@
 #include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/SystemChecks.h"
+#include "authoring/bake/VehicleBake.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
@@ -67,7 +68,11 @@ struct BakedCity : ::testing::Test {
     static void SetUpTestSuite() {
         eng::Log::setEcho(false);
         // The persons first, as the build does: the source scene names their templates.
+        // The vehicles too: the car pool names the traffic templates.
+        const std::string assets = std::filesystem::path(CITY_SCENE).parent_path().parent_path().string();
         if (NpcBake::Main(dir("baked_a")) != 0 || NpcBake::Main(dir("baked_b")) != 0 ||
+            VehicleBake::Main(assets, dir("baked_a")) != 0 ||
+            VehicleBake::Main(assets, dir("baked_b")) != 0 ||
             RoadBake::Main(CITY_SKETCH, dir("baked_a"), CITY_SCENE) != 0) {
             setupError = "the first city did not bake";
             return;
