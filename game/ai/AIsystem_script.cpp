@@ -207,6 +207,7 @@ void AIsystem_script::ChangeTarget() {
         } else if (!(light && light->straitFlag)) {
             slot = offsetindex == 1 ? 3 : 2;
         }
+        if (onCrossEntry) onCrossEntry(*this, *cur, slot);
         // An empty exit keeps the entry point as both targets: the next change counts as inside.
         if (RoadPointNew* exit = cur->GetLinkPoint(slot)) CurrentTarget = exit;
     }

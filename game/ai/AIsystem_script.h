@@ -101,6 +101,9 @@ class AIsystem_script : public eng::Comp {
 
     /// Crossing entries made by every driver since the start (the soak counts them).
     static inline long crossEntries = 0;
+    /// Told of every crossing entry: the car, the entry point and the exit slot it chose (the soak's checks).
+    static inline void (*onCrossEntry)(const AIsystem_script& car, const RoadPointNew& entry,
+                                       int slot) = nullptr;
 
     static void reflect(eng::Reflect<AIsystem_script>& r);
     void onCreate() override;

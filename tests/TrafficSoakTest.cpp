@@ -1,0 +1,266 @@
+// Traffic over the baked first city: free roam runs as in the game while the player stands on sidewalks
+// between the crossings, moved every two simulated minutes. Sampled every half second: every driving car is
+// on the asphalt, upright, and never stands longer than 40 s; every crossing entry happens on its axis's
+// green and a four-way exit follows the straight-on flag; the pool's lists stay consistent.
+// TRAFFIC_SOAK_MINUTES and TRAFFIC_SOAK_SEED run any length and seed by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/store/KvStore.h"
+#include "engine/ui/Ui.h"
+#include "game/ai/AICarPoolController.h"
+#include "game/ai/AIsystem_script.h"
+#include "game/ai/PoliceCar.h"
+#include "game/city/CitySenceController.h"
+#include "game/city/LightSystemNew.h"
+#include "game/city/RoadPointNew.h"
+#include "game/city/tests/CityFixture.h"
+#include "game/foundation/GameContext.h"
+#include "game/foundation/GlobalInf.h"
+#include "game/player/HealthController.h"
+#include "game/player/PlayerController.h"
+
+namespace city::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 30.0;
+constexpr int kSampleFrames = 15;  // 0.5 s
+const eng::vec3 kStands[] = {{-100, 0, 41}, {0, 0, -41}, {100, 0, 41}, {0, 0, 141}};
+
+double envNumber(const char* name, double fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atof(v) : fallback;
+}
+
+float besideSegment(eng::vec3 p, eng::vec3 a, eng::vec3 b) {
+    const eng::vec2 q(p.x, p.z), u(a.x, a.z), v(b.x, b.z);
+    const eng::vec2 d = v - u;
+    const float len2 = d.x * d.x + d.y * d.y;
+    const float t = len2 > 0.f ? std::clamp(((q - u).x * d.x + (q - u).y * d.y) / len2, 0.f, 1.f) : 0.f;
+    const eng::vec2 e = q - (u + d * t);
+    return std::sqrt(e.x * e.x + e.y * e.y);
+}
+
+struct Soak {
+    long entries = 0;
+    int wrongLight = 0, wrongExit = 0;
+};
+Soak* current = nullptr;
+
+void OnEntry(const AIsystem_script&, const RoadPointNew& entry, int slot) {
+    if (!current) return;
+    ++current->entries;
+    const LightSystemNew* light = LightSystemNew::instance.get();
+    if (!light) return;
+    if (!(entry.nsDirectionFlag ? light->nsPassFlag : light->ewPassFlag)) ++current->wrongLight;
+    if (!entry.threeCrossFlag && (slot == 1) != light->straitFlag) ++current->wrongExit;
+}
+
+class TrafficRun {
+  public:
+    explicit TrafficRun(uint64_t seed) {
+        eng::Log::setEcho(false);
+        resetStatics();
+        resetCityStatics();
+        eng::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.store = store_.get();
+        cfg.seed = seed;
+        cfg.seedGiven = true;
+        engine = std::make_unique<eng::Engine>(cfg);
+        GameContext::bind(engine.get());
+        std::string err;
+        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "city"}, err);
+        eng::installPhysics(*engine);
+        engine->addModule(std::make_unique<eng::Ui>(*engine));
+        engine->addModule(std::make_unique<eng::Animation>());
+        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
+        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+        if (render) engine->addModule(std::move(render));
+        eng::res().setRoots(eng::defaultAssetRoots());
+        // Past the first launch, every area of the city open.
+        GlobalInf::firstOpenGameFlag = false;
+        GlobalInf::gameState = 7;
+        GlobalInf::gameLevel = 3;
+        ok = scenes->readBuildList() && scenes->activateNow("Trivanes");
+        if (!ok) return;
+        if (!PlayerController::instance) {
+            eng::Node* n = engine->world().create("Player");
+            n->setLayer("Player");
+            auto* h = n->add<HealthController>();
+            h->playerFlag = true;
+            auto* p = n->add<PlayerController>();
+            p->healCtl = h;
+        }
+        engine->runFrame(kFrame);
+    }
+    ~TrafficRun() {
+        engine.reset();
+        GameContext::bind(nullptr);
+        resetCityStatics();
+        resetStatics();
+    }
+
+    void run(double minutes) {
+        AICarPoolController* pool = AICarPoolController::instance.get();
+        PlayerController* player = PlayerController::instance.get();
+        ASSERT_TRUE(pool && player);
+        ASSERT_EQ(pool->aiCarPreferb.size(), 8u);
+        for (const auto& t : pool->aiCarPreferb) ASSERT_TRUE(t) << "the pool's traffic templates";
+        const int frames = static_cast<int>(minutes * 60.0 / kFrame);
+        const int moveEvery = static_cast<int>(120.0 / kFrame);
+        std::vector<AIsystem_script*> before;
+        for (int f = 0; f < frames; ++f) {
+            if (f % moveEvery == 0) {
+                player->node()->setPos(kStands[(f / moveEvery) % 4]);
+                if (eng::Body* b = player->node()->find<eng::Body>())
+                    b->teleport(kStands[(f / moveEvery) % 4]);
+            }
+            engine->runFrame(kFrame);
+            if (f % kSampleFrames != 0) continue;
+            const double t = f * kFrame;
+            std::vector<AIsystem_script*> now;
+            for (const auto& c : pool->enableList) now.push_back(c.get());
+            for (AIsystem_script* c : now)
+                if (std::find(before.begin(), before.end(), c) == before.end()) ++placed;
+            for (AIsystem_script* c : before)
+                if (std::find(now.begin(), now.end(), c) == now.end()) {
+                    ++recycled;
+                    standSince_.erase(c);
+                }
+            before = now;
+            Sample(*pool, t);
+        }
+    }
+
+    std::unique_ptr<eng::Engine> engine;
+    bool ok = false;
+    int placed = 0, recycled = 0, offRoad = 0, tilted = 0, badHeight = 0, badLists = 0, longStands = 0;
+    double longestStand = 0.0;
+    std::string firstFault;
+
+  private:
+    void Fault(int& counter, const std::string& what, double t, eng::vec3 p) {
+        ++counter;
+        if (counter <= 3)
+            std::cout << what << " at " << t << " s, (" << p.x << ", " << p.y << ", " << p.z << ")\n";
+        if (firstFault.empty())
+            firstFault = what + " at " + std::to_string(t) + " s, (" + std::to_string(p.x) + ", " +
+                         std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+    }
+    void Sample(const AICarPoolController& pool, double t) {
+        if (pool.policeCarCount < 0) Fault(badLists, "policeCarCount below 0", t, eng::vec3(0.f));
+        for (size_t i = 0; i < pool.enableList.size(); ++i) {
+            const AIsystem_script* c = pool.enableList[i].get();
+            for (size_t j = i + 1; j < pool.enableList.size(); ++j)
+                if (pool.enableList[j].get() == c)
+                    Fault(badLists, "a car twice in the active list", t, eng::vec3(0));
+            for (int k = 0; k < 8; ++k)
+                for (const auto& d : *const_cast<AICarPoolController&>(pool).DisableList(k))
+                    if (d.get() == c) Fault(badLists, "an active car in a free list", t, eng::vec3(0));
+            for (const auto& d : pool.policeDisableList)
+                if (d.get() == c) Fault(badLists, "an active police car in the free list", t, eng::vec3(0));
+            if (!c || !c->moveFlag || !c->CurrentTarget || !c->PrevTarget) continue;
+            if (const auto* police = dynamic_cast<const PoliceCar*>(c); police && police->chasingFlag)
+                continue;
+            if (PlayerController::instance->car && PlayerController::instance->car.get() == c->carCtl.get())
+                continue;
+            const eng::vec3 p = c->node()->pos();
+            const RoadPointNew* a = c->PrevTarget;
+            const RoadPointNew* b = c->CurrentTarget;
+            bool onRoad = besideSegment(p, a->position, b->position) <= 7.f;
+            if (!onRoad && a->crossFlag && b->crossFlag) {
+                const float minX = std::min(a->position.x, b->position.x) - 7.f;
+                const float maxX = std::max(a->position.x, b->position.x) + 7.f;
+                const float minZ = std::min(a->position.z, b->position.z) - 7.f;
+                const float maxZ = std::max(a->position.z, b->position.z) + 7.f;
+                onRoad = p.x >= minX && p.x <= maxX && p.z >= minZ && p.z <= maxZ;
+            }
+            if (!onRoad)
+                Fault(offRoad,
+                      "a car off the asphalt (from " + std::to_string(a->position.x) + "," +
+                          std::to_string(a->position.z) + " to " + std::to_string(b->position.x) + "," +
+                          std::to_string(b->position.z) + ")",
+                      t, p);
+            // Resting contacts sink a few millimetres into the floor.
+            if (!(p.y >= -0.05f && p.y < 1.f)) Fault(badHeight, "a car off the ground", t, p);
+            if (eng::dot(c->node()->up(), eng::vec3(0.f, 1.f, 0.f)) <= 0.7f)
+                Fault(tilted, "a car tipped over", t, p);
+            const eng::Body* body = c->node()->find<eng::Body>();
+            const float v = body ? eng::length(body->velocity()) : 0.f;
+            if (v < 0.5f) {
+                auto [it, fresh] = standSince_.try_emplace(c, t);
+                const double stood = t - it->second;
+                longestStand = std::max(longestStand, stood);
+                if (stood > 40.0 && !reported_[c]) {
+                    reported_[c] = true;
+                    Fault(longStands, "a car standing over 40 s", t, p);
+                }
+            } else {
+                standSince_.erase(c);
+                reported_.erase(c);
+            }
+        }
+    }
+
+    std::unique_ptr<eng::KvStore> store_ = eng::makeMemoryKv();
+    std::map<const AIsystem_script*, double> standSince_;
+    std::map<const AIsystem_script*, bool> reported_;
+};
+
+void Soak1(uint64_t seed) {
+    const double minutes = envNumber("TRAFFIC_SOAK_MINUTES", 10.0);
+    seed = static_cast<uint64_t>(envNumber("TRAFFIC_SOAK_SEED", static_cast<double>(seed)));
+    Soak soak;
+    current = &soak;
+    AIsystem_script::onCrossEntry = &OnEntry;
+    {
+        TrafficRun run(seed);
+        ASSERT_TRUE(run.ok) << "the baked city did not load";
+        run.run(minutes);
+        std::cout << "traffic soak seed " << seed << ", " << minutes << " min: cars placed " << run.placed
+                  << ", recycled " << run.recycled << ", crossing entries " << soak.entries
+                  << ", longest stand " << run.longestStand << " s\n";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + run.firstFault);
+        EXPECT_EQ(run.offRoad, 0);
+        EXPECT_EQ(run.badHeight, 0);
+        EXPECT_EQ(run.tilted, 0);
+        EXPECT_EQ(run.longStands, 0);
+        EXPECT_EQ(run.badLists, 0);
+        EXPECT_EQ(soak.wrongLight, 0);
+        EXPECT_EQ(soak.wrongExit, 0);
+        EXPECT_GE(static_cast<double>(soak.entries), 30.0 * minutes);
+        EXPECT_GT(run.placed, 0);
+    }
+    AIsystem_script::onCrossEntry = nullptr;
+    current = nullptr;
+}
+
+TEST(TrafficSoak, TheFirstCityKeepsItsTrafficOnTheRoadsSeed3) {
+    Soak1(3);
+}
+
+TEST(TrafficSoak, TheFirstCityKeepsItsTrafficOnTheRoadsSeed11) {
+    Soak1(11);
+}
+
+}  // namespace
+}  // namespace city::test
