@@ -302,7 +302,9 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
     const float health = num(spec, "maxHealth", 600.f);
     Builder::addComp(root, Builder::comp(healthId, "HealthController",
                                          Json{{"maxHealthVal", rd(health)}, {"healthVal", rd(health)}}));
-    if (!bike) Builder::addComp(root, Builder::comp(motorId, "AICarMotor", Json{{"snappyness", 2}}));
+    if (!bike)
+        Builder::addComp(
+            root, Builder::comp(motorId, "AICarMotor", Json{{"snappyness", rdNum(spec, "snappyness", 2.f)}}));
     Json driver = Json{{"CARINDEX", carIndex},
                        {"carInsideObj", Builder::ref(insideId)},
                        {"insiceNPCSeatPos", Builder::ref(seatId)},
