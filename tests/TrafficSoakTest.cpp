@@ -27,10 +27,14 @@
 #include "engine/store/KvStore.h"
 #include "engine/ui/Ui.h"
 #include "game/ai/AICarPoolController.h"
+#include "game/ai/AIController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/ai/PoliceCar.h"
 #include "game/city/CitySenceController.h"
+#include "game/city/GameController.h"
 #include "game/city/LightSystemNew.h"
+#include "game/city/NPCPoolController.h"
+#include "game/city/PoliceLevelCtl.h"
 #include "game/city/RoadInfoNew.h"
 #include "game/city/RoadPointNew.h"
 #include "game/city/roadInfoListNew.h"
@@ -291,6 +295,53 @@ void Soak1(uint64_t seed) {
     }
     AIsystem_script::onCrossEntry = nullptr;
     current = nullptr;
+}
+
+// Offences bring the police: a chase ends near the player standing between two start labels, its officer
+// gets out at the door clip's 0.8 and draws; leaving free roam takes every police car and officer back.
+TEST(TrafficSoak, APoliceChaseEndsBesideThePlayerAndLeavingFreeRoamClearsIt) {
+    TrafficRun run(5);
+    ASSERT_TRUE(run.ok) << "the baked city did not load";
+    PlayerController* player = PlayerController::instance.get();
+    AICarPoolController* pool = AICarPoolController::instance.get();
+    ASSERT_TRUE(player && pool && PoliceLevelCtl::instance);
+    player->node()->setPos(eng::vec3(-100.f, 0.f, 41.f));
+    if (HealthController* h = player->healCtl.get()) h->maxHealthVal = h->healthVal = 100000.f;
+    PoliceCar* done = nullptr;
+    AIController* officer = nullptr;
+    bool drew = false;
+    const int frames = static_cast<int>(60.0 / kFrame);
+    for (int f = 0; f < frames && !drew; ++f) {
+        // Offences keep the score in level 2's band.
+        PoliceLevelCtl::score = 40;
+        player->node()->setPos(eng::vec3(-100.f, 0.f, 41.f));
+        run.engine->runFrame(kFrame);
+        if (!done)
+            for (const auto& c : pool->enableList)
+                if (auto* p = dynamic_cast<PoliceCar*>(c.get()); p && p->chaseDoneFlag && p->insidePolice) {
+                    done = p;
+                    officer = p->insidePolice.get();
+                    std::cout << "chase done at " << f * kFrame << " s\n";
+                    EXPECT_LT(eng::distance(p->node()->pos(), player->node()->pos()), 10.5f);
+                }
+        // Out of the door he draws the gun of his kind (the wanted level's rates pick hand gun or machine
+        // gun).
+        drew =
+            officer && officer->enabled() && officer->curState &&
+            officer->curState->stateName == (officer->handGunFlag ? AISTATE::HANDGUN : AISTATE::MACHINEGUN);
+    }
+    std::cout << "police: level " << PoliceLevelCtl::level << ", cars out " << pool->policeCarCount
+              << ", chase done " << (done != nullptr) << ", officer drew " << drew << "\n";
+    ASSERT_TRUE(done) << "no chase ended within 60 s";
+    EXPECT_TRUE(drew);
+    GameController::instance->ChangeMode(GAMEMODE::DELIVER, 0);
+    run.engine->runFrame(kFrame);
+    EXPECT_EQ(pool->policeCarCount, 0);
+    EXPECT_EQ(NPCPoolController::instance->policeCount, 0);
+    for (const auto& c : pool->enableList) EXPECT_FALSE(dynamic_cast<PoliceCar*>(c.get()));
+    EXPECT_TRUE(std::find_if(pool->policeDisableList.begin(), pool->policeDisableList.end(),
+                             [&](const auto& r) { return r.get() == done; }) !=
+                pool->policeDisableList.end());
 }
 
 TEST(TrafficSoak, TheFirstCityKeepsItsTrafficOnTheRoadsSeed3) {
