@@ -241,7 +241,16 @@ class TrafficRun {
                 longestStand = std::max(longestStand, stood);
                 if (stood > 40.0 && !reported_[c]) {
                     reported_[c] = true;
-                    Fault(longStands, "a car standing over 40 s", t, p);
+                    std::string seen =
+                        " obstacle " + std::to_string(c->obstacleFlag) + " speed " + std::to_string(c->speed);
+                    for (eng::Node* o : {c->leftFrontRayPos.get(), c->rightFrontRayPos.get()}) {
+                        eng::RayHit hit;
+                        if (o && eng::physics(*engine)->castRay(o->pos(), o->fwd(), c->carForwardDetectDis,
+                                                                c->carDetectLayer, false, &hit))
+                            seen += " sees " + (hit.node ? hit.node->path() : std::string("?")) + " at " +
+                                    std::to_string(hit.distance);
+                    }
+                    Fault(longStands, "a car standing over 40 s" + seen, t, p);
                 }
             } else {
                 standSince_.erase(c);
