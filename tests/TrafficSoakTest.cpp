@@ -250,6 +250,21 @@ class TrafficRun {
                             seen += " sees " + (hit.node ? hit.node->path() : std::string("?")) + " at " +
                                     std::to_string(hit.distance);
                     }
+                    const RoadPointNew* ct = c->CurrentTarget;
+                    seen += " target (" + std::to_string(ct->position.x) + ", " +
+                            std::to_string(ct->position.z) + ") cross " + std::to_string(ct->crossFlag) +
+                            " slots";
+                    for (int i = 0; i < ct->SlotCount(); ++i) seen += ct->GetLinkPoint(i) ? " +" : " -";
+                    seen += " prev is slot0 " + std::to_string(c->PrevTarget == ct->GetLinkPoint(0)) +
+                            " dir " + std::to_string(eng::length(c->moveDirection));
+                    // What it pushes against, on any layer.
+                    eng::RayHit any;
+                    const eng::vec3 from = p + eng::vec3(0.f, 0.4f, 0.f);
+                    if (eng::physics(*engine)->castRay(from, c->moveDirection, 4.f, eng::LayerMask::all(),
+                                                       false, &any))
+                        seen += " pushes into " + (any.node ? any.node->path() : std::string("?")) +
+                                " (layer " + eng::layerName(any.layer) + ") at " +
+                                std::to_string(any.distance);
                     Fault(longStands, "a car standing over 40 s" + seen, t, p);
                 }
             } else {
