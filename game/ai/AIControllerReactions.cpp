@@ -19,6 +19,8 @@
 #include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
+#include "game/gameui/GameUIController.h"
+#include "game/gameui/KillLabelController.h"
 #include "game/missions/CarKillingModeControllor.h"
 #include "game/missions/FightingModeController.h"
 #include "game/missions/GunKillingModeControllor.h"
@@ -220,9 +222,10 @@ void AIController::SetChildPos(eng::Node* target, eng::Node* temp) {
 }
 
 void AIController::ShowKill(int count) {
-    // placeholder: the HUD's floating kill label (GameUIController.killLabel.Reset(count, pos + 2 up)) comes
-    // with the HUD pages; the count itself is kept by the mode.
-    (void)count;
+    GameUIController* hud = GameUIController::instance.get();
+    KillLabelController* l = hud ? hud->killLabel.get() : nullptr;
+    if (!l) return;
+    l->Reset(count, node()->pos() + eng::vec3(0.f, 2.f, 0.f));
 }
 
 void AIController::OnDie() {

@@ -3,12 +3,19 @@
 #include <functional>
 
 #include "engine/physics/Body.h"
+#include "engine/render/View.h"
+#include "engine/ui/TextWidget.h"
 #include "game/ai/AIDetect.h"
 #include "game/ai/AIInfoList.h"
 #include "game/ai/AISideDetect.h"
 #include "game/ai/tests/AIFixture.h"
+#include "game/city/GameController.h"
 #include "game/city/PoliceLevelCtl.h"
 #include "game/foundation/GlobalInf.h"
+#include "game/gameui/GameUIController.h"
+#include "game/gameui/KillLabelController.h"
+#include "game/missions/CarKillingModeControllor.h"
+#include "game/missions/SurvivalModeController.h"
 
 namespace city::test {
 namespace {
@@ -211,6 +218,58 @@ TEST_F(ReactionsTest, TheRagdollTakesThePoseByChildIndexAndIsThrownAwayUnlessRun
         const eng::vec3 push = byCar ? eng::vec3(0.f) : eng::safeNormal(eng::vec3(0.f, 0.2f, 1.f)) * 30.f;
         EXPECT_NEAR(eng::distance(v, push), 0.f, 1e-3f);
         EXPECT_EQ(rag->child(1)->find<eng::Body>()->velocity(), eng::vec3(0.f)) << "only the first body";
+        ai->node()->setOwnActive(false);
+    }
+}
+
+TEST_F(ReactionsTest, ACountingMissionShowsItsNewKillCountTwoUnitsAboveTheBody) {
+    // The HUD's camera looks along +z from 2 up: a point 2 above a body on the axis maps to the centre.
+    eng::Node* camNode = world().create("HudCam");
+    camNode->setPos(eng::vec3(0.f, 2.f, 0.f));
+    auto* hud = make<GameUIController>("HUD");
+    hud->mainCam = camNode->add<eng::View>();
+    eng::Node* labelNode = world().create("KillLabel", hud->node());
+    auto* kill = labelNode->add<KillLabelController>();
+    kill->label = world().create("Text", labelNode)->add<eng::TextWidget>();
+    labelNode->setOwnActive(false);
+    hud->killLabel = kill;
+    auto* gc = make<GameController>("GameController");
+    auto* survival = make<SurvivalModeController>("Survival");
+    auto* carKilling = make<CarKillingModeControllor>("CarKilling");
+    advance(0.02f);
+    struct Case {
+        const char* what;
+        GameModeController* mode;
+        GAMEMODE value;
+        bool hostile, byCar;
+        const char* shown;  // null: the label stays hidden
+    } cases[] = {{"free roam", nullptr, GAMEMODE::NORMAL, false, false, nullptr},
+                 {"survival, first kill", survival, GAMEMODE::SURVIVAL, true, false, "1"},
+                 {"survival, second kill", survival, GAMEMODE::SURVIVAL, true, false, "2"},
+                 {"car killing, shot", carKilling, GAMEMODE::CARKILLING, false, false, nullptr},
+                 {"car killing, hostile run over", carKilling, GAMEMODE::CARKILLING, true, true, nullptr},
+                 {"car killing, pedestrian run over", carKilling, GAMEMODE::CARKILLING, false, true, "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        labelNode->setOwnActive(false);
+        kill->label->setText("");
+        gc->curMode = c.mode;
+        gc->curGameMode = c.value;
+        AIController* ai = person(c.hostile ? NPCTYPE::GANSTARBLACK_HG : NPCTYPE::NORMALWHITE, c.hostile,
+                                  false, eng::vec3(0.f, 0.f, c.byCar ? 0.2f : 10.f));
+        if (c.byCar)
+            ai->OnCarContact(car, 30.f);
+        else
+            ai->OnShotted(player, 500.f);
+        ASSERT_TRUE(ai->dieFlag);
+        EXPECT_EQ(labelNode->isActive(), c.shown != nullptr);
+        if (c.shown) {
+            EXPECT_EQ(kill->label->text(), c.shown);
+            if (!c.byCar) {
+                EXPECT_NEAR(labelNode->localPos().x, 0.f, 1e-2f);
+                EXPECT_NEAR(labelNode->localPos().y, 0.f, 1e-2f);
+            }
+        }
         ai->node()->setOwnActive(false);
     }
 }
