@@ -2,6 +2,8 @@
 // stats lookup, shots lost after the gun state, and the sensors.
 #include <functional>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/Voice.h"
 #include "engine/physics/Body.h"
 #include "engine/render/View.h"
 #include "engine/ui/TextWidget.h"
@@ -11,6 +13,7 @@
 #include "game/ai/tests/AIFixture.h"
 #include "game/city/GameController.h"
 #include "game/city/PoliceLevelCtl.h"
+#include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/gameui/GameUIController.h"
 #include "game/gameui/KillLabelController.h"
@@ -107,6 +110,58 @@ TEST_F(ReactionsTest, TheCarContactRuleKillsOnTheLineAndOtherwiseDodges) {
         EXPECT_EQ(ai->dieFlag, c.killed);
         EXPECT_EQ(PoliceLevelCtl::score, 10000 * c.scratches + (c.killed ? 100000 : 0));
         EXPECT_EQ(entries, c.dodgeEntries);
+        ai->node()->setOwnActive(false);
+    }
+}
+
+TEST_F(ReactionsTest, ACarCriesOutOfThePersonItTouchesSlowlyOrRunsOverButNotOneItBrushesFast) {
+    engine->addModule(std::make_unique<eng::Audio>());
+    GlobalInf::soundFlag = true;
+    eng::Node* root = world().create("Audio");
+    auto* ac = root->add<AudioController>();
+    auto voice = [&](const char* name) {
+        eng::Voice* v = world().create(name, root)->add<eng::Voice>();
+        v->setSound(eng::Sound::fromSamples(std::vector<float>(eng::Sound::kRate, 0.1f)));
+        return v;
+    };
+    ac->audioManScream = voice("man");
+    ac->audioManScream2 = voice("man2");
+    ac->audioWomenScream = voice("women");
+    ac->audioWomenScream2 = voice("women2");
+    ac->audioCarHitHuman = voice("hit");
+    ac->onCreate();
+    // Either variant of a scream counts; stopping them lets the next contact show again.
+    auto heard = [](std::initializer_list<eng::Voice*> vs) {
+        bool any = false;
+        for (eng::Voice* v : vs) {
+            any = any || v->isPlaying();
+            v->stop();
+        }
+        return any;
+    };
+    struct Case {
+        const char* what;
+        NPCTYPE type;
+        float speed, lateral;
+        int contacts;
+        bool cries, hit;
+    } cases[] = {{"man touched at 15, three times", NPCTYPE::NORMALWHITE, 15.f, 1.f, 3, true, false},
+                 {"woman touched at 15", NPCTYPE::NORMALWOMEN, 15.f, 1.f, 1, true, false},
+                 {"man brushed at 25, twice", NPCTYPE::NORMALWHITE, 25.f, 1.f, 2, false, false},
+                 {"woman run over at 30", NPCTYPE::NORMALWOMEN2, 30.f, 0.f, 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AIController* ai = person(c.type, false, false, eng::vec3(c.lateral, 0.f, 2.f));
+        const bool woman = c.type != NPCTYPE::NORMALWHITE;
+        ai->ChangeState(S::WALK);
+        for (int i = 0; i < c.contacts; ++i) {
+            SCOPED_TRACE(i);
+            advance(0.1f);
+            ai->OnCarContact(car, c.speed);
+            EXPECT_EQ(heard({ac->audioManScream.get(), ac->audioManScream2.get()}), c.cries && !woman);
+            EXPECT_EQ(heard({ac->audioWomenScream.get(), ac->audioWomenScream2.get()}), c.cries && woman);
+            EXPECT_EQ(heard({ac->audioCarHitHuman.get()}), c.hit);
+        }
         ai->node()->setOwnActive(false);
     }
 }
