@@ -1,5 +1,7 @@
 // The brain: detection, the checks of the gun states and the chase, recycling, the respawns and the
 // timer that must not revive a dead or recycled person.
+#include <cmath>
+
 #include "game/ai/tests/AIFixture.h"
 #include "game/city/GameController.h"
 #include "game/city/RoadPointInfo.h"
@@ -290,4 +292,42 @@ TEST_F(BrainTest, AWalkTimerFindsItsPersonDeadOrInANewLifeAndDoesNothing) {
 }
 
 }  // namespace
+TEST_F(BrainTest, AMachineGunnerTwistsHisTorsoAgainstHisLegsAndTheLegsFollowPastTheUnevenBounds) {
+    makeGunPools();
+    AIController* ai = gunman(eng::vec3(0.f, 0.f, 20.f), eng::vec3(0.f, 0.f, -1.f), false);
+    ai->machineGunFlag = true;
+    ai->ChangeState(S::MACHINEGUN);
+    frame();  // the state's first after-frame lines the legs up with the body
+    ASSERT_EQ(state(ai), S::MACHINEGUN);
+    auto heading = [](eng::vec3 v) { return std::atan2(v.x, v.z) * 57.29578f; };
+    const eng::vec3 legs(0.f, 0.f, 1.f);
+    struct Case {
+        const char* what;
+        float body;  // the body's heading, degrees; the legs face 0
+        bool playing;
+        float twist;
+        bool legsFollow;
+    } cases[] = {{"15 to the right", 15.f, true, -15.f, false},
+                 {"22 to the right", 22.f, true, -22.f, false},
+                 {"22 to the left", -22.f, true, 22.f, true},
+                 {"30 to the right", 30.f, true, -30.f, true},
+                 {"clips stopped", 30.f, false, 0.f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float h = c.body / 57.29578f;
+        ai->node()->setFwd(eng::vec3(std::sin(h), 0.f, std::cos(h)));
+        ai->lowerBodyForward = ai->lowerBodyForwardTarget = legs;
+        ai->rootBone->setLocalRot(eng::identityRot());
+        ai->waist->setLocalRot(eng::identityRot());
+        if (!c.playing) ai->anima->stopAll();
+        ai->onLateFrame();
+        EXPECT_NEAR(ai->lowerBodyDeltaAngle, c.twist, 1e-3f);
+        // The hips turn back toward the legs and the waist undoes it for the upper body.
+        EXPECT_NEAR(heading(ai->rootBone->localRot() * eng::vec3(0.f, 0.f, 1.f)), c.twist, 1e-3f);
+        EXPECT_NEAR(heading(ai->waist->localRot() * eng::vec3(0.f, 0.f, 1.f)), -c.twist, 1e-3f);
+        const eng::vec3 target = ai->lowerBodyForwardTarget;
+        EXPECT_EQ(eng::distance(target, ai->node()->fwd()) < 1e-4f, c.legsFollow);
+    }
+}
+
 }  // namespace city::test
