@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneDesc.h"
@@ -52,6 +53,11 @@ struct Street {
         eng::buildDesc(engine->world(), *desc, eng::BuildOptions{});
         const city::roadInfoListNew* roads = city::roadInfoListNew::instance.get();
         if (!roads) return;
+        // The sidewalks' ground: the bench loads the roads, not the blocks.
+        eng::Node* ground = engine->world().create("Ground");
+        ground->setPos(eng::vec3(0.f, -0.5f, 0.f));
+        ground->setLayer(std::string_view("Floor"));
+        ground->add<eng::BoxShape>()->setSize(eng::vec3(600.f, 1.f, 600.f));
         eng::Node* p = engine->world().create("Player");
         auto* h = p->add<city::HealthController>();
         player = p->add<city::PlayerController>();
@@ -112,7 +118,14 @@ void Frames(benchmark::State& state, int n, bool mixed, bool worst, const char* 
     }
     s.populate(n, mixed);
     s.engine->runFrames(4);
+    int frames = 0;
     for (auto _ : state) {
+        // Persons walk off over a long run and would be recycled: put them back now and then.
+        if (++frames % 600 == 0) {
+            state.PauseTiming();
+            s.populate(n, mixed);
+            state.ResumeTiming();
+        }
         if (worst) {
             state.PauseTiming();
             // Every person's next check casts its wall ray and tests detection.
