@@ -9,6 +9,7 @@
 #include "engine/ui/TextWidget.h"
 #include "game/ai/AIDetect.h"
 #include "game/ai/AIInfoList.h"
+#include "game/ai/AIManage.h"
 #include "game/ai/AISideDetect.h"
 #include "game/ai/tests/AIFixture.h"
 #include "game/city/GameController.h"
@@ -327,6 +328,27 @@ TEST_F(ReactionsTest, ACountingMissionShowsItsNewKillCountTwoUnitsAboveTheBody) 
         }
         ai->node()->setOwnActive(false);
     }
+}
+
+TEST_F(ReactionsTest, AGroupAlarmRaisesItsMembersStrictlyInsideItsReachButNotTheOneAtItsCentre) {
+    AIController* atCentre = person(NPCTYPE::NORMALWHITE, false, false, eng::vec3(0.f, 0.f, 10.f));
+    AIController* near = person(NPCTYPE::NORMALWHITE, false, false, eng::vec3(7.f, 0.f, 10.f));  // d² 49
+    AIController* edge = person(NPCTYPE::NORMALWHITE, false, false, eng::vec3(5.f, 0.f, 15.f));  // d² 50
+    AIController* outsider = person(NPCTYPE::NORMALWHITE, false, false, eng::vec3(1.f, 0.f, 10.f));
+    eng::Node* n = world().create("Group");
+    n->setOwnActive(false);
+    auto* group = n->add<AIManage>();
+    group->ai = {atCentre, near, edge, nullptr};
+    n->setOwnActive(true);
+    EXPECT_EQ(near->aiManage.get(), group) << "the group names itself to its members";
+    EXPECT_EQ(outsider->aiManage.get(), nullptr);
+    for (AIController* a : {atCentre, near, edge, outsider}) a->ChangeState(S::WALK);
+    group->OnAlarm(eng::vec3(0.f, 0.f, 10.f));
+    EXPECT_EQ(state(near), S::AFRAID);
+    EXPECT_EQ(state(atCentre), S::WALK);
+    EXPECT_EQ(state(edge), S::WALK);
+    EXPECT_EQ(state(outsider), S::WALK) << "not in the group";
+    EXPECT_EQ(group->GetNearestNPC(eng::vec3(0.f)), nullptr) << "nobody is on screen headless";
 }
 
 TEST_F(ReactionsTest, AlarmsFrightenPedestriansAndArmTheHostileAndThePolice) {
