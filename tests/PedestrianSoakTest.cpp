@@ -1,0 +1,178 @@
+// Persons on foot over the baked city for ten simulated minutes: the free-roam spawner keeps the district
+// populated while the player is teleported round it; no person leaves the ground or goes NaN, no walker
+// stands still or strays from the roads for long, and at the end every person is filed exactly once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/math/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
+#include "engine/store/KvStore.h"
+#include "engine/ui/Ui.h"
+#include "game/ai/AICarPoolController.h"
+#include "game/ai/AIController.h"
+#include "game/city/NPCPoolController.h"
+#include "game/city/RoadInfoNew.h"
+#include "game/city/roadInfoListNew.h"
+#include "game/city/tests/CityFixture.h"
+#include "game/foundation/GameContext.h"
+#include "game/foundation/GlobalInf.h"
+#include "game/player/HealthController.h"
+#include "game/player/PlayerController.h"
+
+namespace city::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kSampleFrames = 30;  // walkers are measured every half second
+const eng::vec3 kStops[] = {{-100, 0, 41}, {0, 0, -41}, {100, 0, 41}, {0, 0, 141}};
+
+float besideSegment(eng::vec3 p, eng::vec3 a, eng::vec3 b) {
+    const eng::vec3 ab(b.x - a.x, 0.f, b.z - a.z), ap(p.x - a.x, 0.f, p.z - a.z);
+    const float len2 = eng::dot(ab, ab);
+    const float t = len2 > 0.f ? std::clamp(eng::dot(ap, ab) / len2, 0.f, 1.f) : 0.f;
+    return eng::length(ap - ab * t);
+}
+
+class PedestrianSoak : public ::testing::TestWithParam<uint64_t> {
+  protected:
+    void TearDown() override {
+        engine.reset();
+        GameContext::bind(nullptr);
+        resetCityStatics();
+    }
+    bool start(uint64_t seed) {
+        eng::Log::setEcho(false);
+        resetCityStatics();
+        eng::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.store = store.get();
+        cfg.seed = seed;
+        cfg.seedGiven = true;
+        engine = std::make_unique<eng::Engine>(cfg);
+        GameContext::bind(engine.get());
+        std::string err;
+        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "soak"}, err);
+        eng::installPhysics(*engine);
+        engine->addModule(std::make_unique<eng::Ui>(*engine));
+        engine->addModule(std::make_unique<eng::Animation>());
+        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
+        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
+        if (render) engine->addModule(std::move(render));
+        eng::res().setRoots(eng::defaultAssetRoots());
+        GlobalInf::firstOpenGameFlag = false;
+        GlobalInf::gameState = 7;
+        GlobalInf::gameLevel = 3;
+        if (!scenes->readBuildList() || !scenes->activateNow("Trivanes")) return false;
+        if (!PlayerController::instance) {
+            eng::Node* n = engine->world().create("Player");
+            n->setLayer("Player");
+            auto* h = n->add<HealthController>();
+            h->playerFlag = true;
+            auto* p = n->add<PlayerController>();
+            p->healCtl = h;
+        }
+        if (AICarPoolController* cars = AICarPoolController::instance.get();
+            cars && cars->aiCarPreferb.empty()) {
+            std::string error;
+            auto desc = eng::parseSceneText(
+                R"({"format":1,"kind":"template","name":"Car","nodes":[{"id":1,"name":"Car","layer":"Car",)"
+                R"("comps":[{"id":2,"type":"AIsystem_script"}]}]})",
+                "soak car", error);
+            car = std::make_unique<eng::Template>("Soak/Car", desc);
+            cars->aiCarPreferb.assign(8, eng::Ref<eng::Template>(car.get()));
+        }
+        engine->runFrame(kFrame);
+        return true;
+    }
+    float awayFromRoads(eng::vec3 p) const {
+        float best = 1e9f;
+        for (const auto& r : roadInfoListNew::instance->roadList)
+            for (size_t k = 0; r && k + 1 < r->roadPointList.size(); ++k)
+                best = std::min(
+                    best, besideSegment(p, r->roadPointList[k].position, r->roadPointList[k + 1].position));
+        return best;
+    }
+
+    std::unique_ptr<eng::KvStore> store = eng::makeMemoryKv();
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Template> car;
+};
+
+TEST_P(PedestrianSoak, TenMinutesOfFreeRoamKeepEveryPersonOnTheGroundMovingAndFiledOnce) {
+    ASSERT_TRUE(start(GetParam()));
+    PlayerController* player = PlayerController::instance.get();
+    NPCPoolController* pool = NPCPoolController::instance.get();
+    ASSERT_TRUE(player && pool && roadInfoListNew::instance);
+    struct Track {
+        eng::vec3 last{0.f};
+        float standing = 0.f, astray = 0.f;
+        bool seen = false;
+    };
+    std::map<const AIController*, Track> tracks;
+    size_t most = 0;
+    const int frames = static_cast<int>(600.0 / kFrame);
+    for (int f = 0; f < frames; ++f) {
+        if (f % 1800 == 0) {
+            player->node()->setPos(kStops[(f / 1800) % 4]);
+            for (auto& [ai, t] : tracks) t.seen = false;  // a teleport is no walk
+        }
+        engine->runFrame(kFrame);
+        if (f % kSampleFrames) continue;
+        const float dt = static_cast<float>(kFrame) * kSampleFrames;
+        most = std::max(most, pool->enableAIList.size());
+        for (const auto& r : pool->enableAIList) {
+            const AIController* ai = r.get();
+            ASSERT_NE(ai, nullptr);
+            const eng::vec3 p = ai->node()->pos();
+            ASSERT_FALSE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) << "frame " << f;
+            ASSERT_GE(p.y, -1.f) << ai->node()->name() << " at frame " << f;
+            Track& t = tracks[ai];
+            const bool walking = ai->curState && ai->curState->stateName == AISTATE::WALK;
+            if (walking && t.seen) {
+                const float speed = eng::length(eng::vec3(p.x - t.last.x, 0.f, p.z - t.last.z)) / dt;
+                t.standing = speed < 0.2f ? t.standing + dt : 0.f;
+                t.astray = awayFromRoads(p) > 14.f ? t.astray + dt : 0.f;
+                EXPECT_LE(t.standing, 20.f) << ai->node()->name() << " stands at " << p.x << "," << p.z;
+                EXPECT_LE(t.astray, 5.f) << ai->node()->name() << " strays at " << p.x << "," << p.z;
+                if (t.standing > 20.f || t.astray > 5.f) t.standing = t.astray = 0.f;  // report once
+            } else {
+                t.standing = t.astray = 0.f;
+            }
+            t.last = p;
+            t.seen = true;
+        }
+    }
+    EXPECT_GT(most, 0u) << "the spawner placed nobody";
+    // Every person the pool made is filed exactly once: out, or in one free list.
+    std::map<const AIController*, int> filed;
+    for (const NPCPoolController::List* l :
+         {&pool->enableAIList, &pool->disableAIList, &pool->normalWhiteList, &pool->normalWomenList,
+          &pool->normalBlackList, &pool->ganstarWhiteList, &pool->ganstarBlackList, &pool->ganstarNakedList,
+          &pool->normalWhite2List, &pool->normalWomen2List, &pool->police1DisableList,
+          &pool->police2DisableList})
+        for (const auto& r : *l)
+            if (r) ++filed[r.get()];
+    for (const auto& [ai, t] : tracks) EXPECT_EQ(filed[ai], 1) << ai->node()->name();
+    for (const auto& [ai, n] : filed) EXPECT_EQ(n, 1) << ai->node()->name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PedestrianSoak, ::testing::Values(uint64_t{7}, uint64_t{1234}));
+
+}  // namespace
+}  // namespace city::test
