@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -126,12 +127,15 @@ TEST_P(PedestrianSoak, TenMinutesOfFreeRoamKeepEveryPersonOnTheGroundMovingAndFi
     };
     std::map<const AIController*, Track> tracks;
     size_t most = 0;
-    const int frames = static_cast<int>(600.0 / kFrame);
+    // Ten minutes unless told otherwise by hand (a shorter run to look at one seed).
+    const char* minutes = std::getenv("PEDESTRIAN_SOAK_MINUTES");
+    const double seconds = 60.0 * (minutes ? std::max(0.1, std::atof(minutes)) : 10.0);
+    const int frames = static_cast<int>(seconds / kFrame);
     for (int f = 0; f < frames; ++f) {
-        if (f % 1800 == 0) {
-            player->node()->setPos(kStops[(f / 1800) % 4]);
+        if (f % 1800 == 0)
             for (auto& [ai, t] : tracks) t.seen = false;  // a teleport is no walk
-        }
+        // The stand-in is held at its stop: without the blocks' colliders under it, it would fall.
+        player->node()->setPos(kStops[(f / 1800) % 4]);
         engine->runFrame(kFrame);
         if (f % kSampleFrames) continue;
         const float dt = static_cast<float>(kFrame) * kSampleFrames;
