@@ -10,6 +10,7 @@
 #include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/UiLayoutImporter.h"
+#include "authoring/bake/ArenaBake.h"
 #include "authoring/bake/VehicleBake.h"
 #include "engine/core/Log.h"
 
@@ -39,6 +40,10 @@ const std::vector<BakeRecipe>& recipes() {
          "the lots' placements, the kind pools and materials, every block's lists, the ground and the "
          "pools of walls, pick-ups and collectables (after roads)",
          [](const std::string& assets, const std::string& out) { return BlockBake::Main(assets, out); }},
+        {"arenas",
+         "the mission arenas: survival in lot D, assassination and motorbike robbery in lot C, with their "
+         "waves and guards",
+         [](const std::string&, const std::string& out) { return ArenaBake::Main(out); }},
         // Last: every check of the baked tree, so nothing the game cannot rely on ships.
         {"validate", "the checks every baked city must pass, each fault named with its source file and line",
          [](const std::string& assets, const std::string& out) { return CityValidator::Main(assets, out); }},

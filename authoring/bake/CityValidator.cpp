@@ -4,9 +4,11 @@
 #include <iostream>
 #include <memory>
 
+#include "authoring/bake/ArenaChecks.h"
 #include "authoring/bake/BlockChecks.h"
 #include "authoring/bake/HudChecks.h"
 #include "authoring/bake/LotPlan.h"
+#include "authoring/bake/MissionChecks.h"
 #include "authoring/bake/NpcChecks.h"
 #include "authoring/bake/RoadChecks.h"
 #include "authoring/bake/SystemChecks.h"
@@ -37,6 +39,8 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"spawn profiles", "systems", &SystemChecks::SpawnProfiles},
         {"person templates", "systems", &NpcChecks::Templates},
         {"stats table", "systems", &NpcChecks::StatsTable},
+        {"mission arenas", "arenas", &ArenaChecks::Arenas},
+        {"mission records", "systems", &MissionChecks::Records},
         {"collections", "blocks", &BlockChecks::Collections},
         {"kind pools", "blocks", &BlockChecks::Kinds},
         {"footprints", "blocks", &BlockChecks::Footprints},

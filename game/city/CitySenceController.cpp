@@ -316,8 +316,11 @@ void CitySenceController::Reset(int index) {
     PlayerController* player = PlayerController::instance.get();
     if (normalSenceDieFlag) {
         normalSenceDieFlag = false;
-        if (TaskLabelController* tasks = TaskLabelController::instance.get(); tasks && player)
+        TaskLabelController* tasks = TaskLabelController::instance.get();
+        if (tasks && player && tasks->hasLastInfo())
             player->TeleportTo(tasks->lastInfo.exitPlayerPos, tasks->lastInfo.exitPlayerAngle);
+        else
+            eng::Log::debug("free roam: no last mission record; the player stays where he died");
     }
     GameModeController* pre = loop->preMode.get();
     const bool fromSlot = pre && pre == loop->slotMode.get();

@@ -17,6 +17,8 @@ class GameModeController : public eng::Comp {
     virtual void Reset(int index) { (void)index; }
     /// When the mode stops being current.
     virtual void Exit() {}
+    /// True once the running mission has put up its result page (free roam never ends a run).
+    virtual bool RunEnded() const { return false; }
 
     static void reflect(eng::Reflect<GameModeController>& r);
 };

@@ -988,7 +988,7 @@ void GameUIController::OnClickTaskCheckBtn(eng::Node*) {
     if (TaskLabelController* reg = TaskLabelController::instance.get()) {
         curTaskInfo = reg->GetTaskInfo(gameMode, taskIndex);
         if (curTaskInfo) {
-            reg->lastInfo = *curTaskInfo;
+            reg->SetLastInfo(*curTaskInfo);
             GlobalInf::lastMode = curTaskInfo->taskMode;
             GlobalInf::lastIndex = curTaskInfo->taskIndex;
             StoreDateController::SetLastInfo(static_cast<int>(curTaskInfo->taskMode), curTaskInfo->taskIndex);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIsystem_script.h"
@@ -127,9 +128,13 @@ void CarManage::ResetPlayerCarPos() {
     if (GameUIController* ui = GameUIController::instance.get())
         if (ui->curTaskInfo && ui->curTaskInfo->taskMode != GAMEMODE::NORMAL) info = ui->curTaskInfo;
     if (!info)
-        if (TaskLabelController* t = TaskLabelController::instance.get()) info = &t->lastInfo;
+        if (TaskLabelController* t = TaskLabelController::instance.get(); t && t->hasLastInfo())
+            info = &t->lastInfo;
     // No mission record: the car stays where it is.
-    if (!info) return;
+    if (!info) {
+        eng::Log::debug("car manager: no mission record; the saved car stays where it is");
+        return;
+    }
     car->TeleportTo(info->exitPlayerCarPos, info->exitPlayerCarAngle);
     car->ResetPlayerCar();
     ShowParkedCarMarker();

@@ -419,6 +419,7 @@ void PlayerController::DelayResetSence() {
     // A death only counts for the mode it happened in: a mission that ended meanwhile is not failed again,
     // and a revived player back in free roam gets no death page.
     if (now != deathMode_) return;
+    if (gc && gc->curMode && gc->curMode->RunEnded()) return;
     if (now == GAMEMODE::NORMAL) {
         if (GameUIController* ui = GameUIController::instance.get()) ui->OnDieUIEnable();
         return;

@@ -7,11 +7,13 @@
 #include <limits>
 #include <memory>
 
+#include "authoring/bake/ArenaBake.h"
 #include "authoring/bake/BlockBake.h"
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/SystemChecks.h"
+#include "authoring/bake/UiLayoutImporter.h"
 #include "authoring/bake/VehicleBake.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -366,6 +368,10 @@ TEST_F(BakedCity, TheValidateRecipePassesTheCityAndRefusesADamagedOne) {
     const std::string assets = fs::path(CITY_SKETCH).parent_path().parent_path().string();
     // The checks cover the whole city: its blocks come after the roads.
     ASSERT_EQ(BlockBake::Main(assets, dir("baked_a")), 0);
+    // The mission arenas, the target motorbike and the car robbery's overlay are checked too.
+    ASSERT_EQ(ArenaBake::Main(dir("baked_a")), 0);
+    ASSERT_EQ(VehicleBake::Main(assets, dir("baked_a")), 0);
+    ASSERT_EQ(UiLayoutImporter::Main(assets, dir("baked_a")), 0);
     EXPECT_EQ(CityValidator::Main(assets, dir("baked_a")), 0);
 
     const std::string damaged = dir("baked_damaged");

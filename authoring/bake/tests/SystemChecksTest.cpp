@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <functional>
+
 #include "authoring/bake/CityValidator.h"
+#include "authoring/bake/MissionChecks.h"
 #include "authoring/bake/NpcBake.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +19,9 @@
 #include "game/city/NPCPoolController.h"
 #include "game/city/PoliceLevelCtl.h"
 #include "game/foundation/NPCGenerateInfoList.h"
+#include "game/foundation/TaskRewardInfoList.h"
+#include "game/missions/DrivingModeController.h"
+#include "game/missions/TaskLabelController.h"
 
 namespace city::bake {
 namespace {
@@ -118,6 +124,77 @@ TEST(SystemChecks, PersonTemplatesNeedTheirClipsBonesAndARagdollInTheirModelsOrd
     AIInfoList::instance = nullptr;
     eng::res().setRoots(eng::defaultAssetRoots());
     eng::res().clearCache();
+}
+
+}  // namespace
+}  // namespace city::bake
+
+namespace city::bake {
+namespace {
+
+TEST(MissionChecks, RecordsThatBreakTheirInvariantsAreNamed) {
+    eng::Log::setEcho(false);
+    eng::Engine engine;
+    eng::Node* sys = engine.world().create("Systems");
+    auto* reg = engine.world().create("Registry", sys)->add<TaskLabelController>();
+    auto* rewards = reg->node()->add<TaskRewardInfoList>();
+    rewards->taskRewardList.resize(2);
+    auto record = [](GAMEMODE m, int i) {
+        TaskInfo t;
+        t.taskMode = m;
+        t.taskIndex = i;
+        t.starScore = {5, 15, 25};
+        return t;
+    };
+    struct Case {
+        const char* expect;
+        std::function<void(TaskInfo&)> breakIt;
+    };
+    const Case cases[] = {
+        {"deliverTaskInfo[1]: taskIndex 0 is not its position", [](TaskInfo& t) { t.taskIndex = 0; }},
+        {"deliverTaskInfo[1]: taskMode is not the kind",
+         [](TaskInfo& t) { t.taskMode = GAMEMODE::SURVIVAL; }},
+        {"starScore is out of order for a higher",
+         [](TaskInfo& t) {
+             t.starScore = {15, 5, 25};
+         }},
+        {"starScore is out of order for a lower",
+         [](TaskInfo& t) {
+             t.inverseScoresFlag = true;
+             t.starScore = {90, 30, 60};
+         }},
+        {"rewardIndex 2 is not a row", [](TaskInfo& t) { t.rewardIndex = 2; }},
+        {"beyond the last guided step", [](TaskInfo& t) { t.newStateIndex = 11; }},
+    };
+    RoadSketch sketch;
+    const CityCheckInput in{sketch, engine.world()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expect);
+        reg->deliverTaskInfo = {record(GAMEMODE::DELIVER, 0), record(GAMEMODE::DELIVER, 1)};
+        std::vector<std::string> errors;
+        MissionChecks::Records(in, errors);
+        EXPECT_TRUE(errors.empty());
+        c.breakIt(reg->deliverTaskInfo[1]);
+        MissionChecks::Records(in, errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.expect), std::string::npos) << errors[0];
+    }
+
+    // A route needs two points; a skill mission needs its track template.
+    reg->deliverTaskInfo.clear();
+    auto* drive = sys->add<DrivingModeController>();
+    drive->drivingLevel.resize(1);
+    drive->drivingLevel[0].posList = {eng::vec3(0.f)};
+    reg->drivingTaskInfo = {record(GAMEMODE::DRIVING0, 0)};
+    reg->skillDrivingTaskInfo = {record(GAMEMODE::SKILLDRIVING, 0)};
+    eng::res().setRoots({});
+    std::vector<std::string> errors;
+    MissionChecks::Records(in, errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("fewer than two points"), std::string::npos);
+    EXPECT_NE(errors[1].find("\"SkillDrivingMode/SkillDriving0\" is missing"), std::string::npos);
+    TaskLabelController::instance = nullptr;
+    TaskRewardInfoList::instance = nullptr;
 }
 
 }  // namespace

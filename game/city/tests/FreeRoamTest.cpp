@@ -188,6 +188,7 @@ TEST_F(FreeRoamTest, DeathAndConfirmEmptiesTheCityAndPutsThePlayerBack) {
     auto* tasks = make<TaskLabelController>("Registry");
     tasks->lastInfo.exitPlayerPos = eng::vec3(30.f, 0.f, 5.f);
     tasks->lastInfo.exitPlayerCarPos = eng::vec3(50.f, 0.f, 5.f);
+    tasks->SetLastInfo(tasks->lastInfo);
     make<CarManage>("CarManage");
     CarManage::instance->playerCar = make<VechicleController>("PlayerCar");
     city->npcProduceList = {GenPosInfo{}};

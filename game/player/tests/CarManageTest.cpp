@@ -151,6 +151,7 @@ TEST_F(CarManageTest, ParkingTheSavedCarNeedsAMissionRecord) {
     auto* tasks = make<TaskLabelController>("Tasks");
     tasks->lastInfo.exitPlayerCarPos = eng::vec3(-20.f, 0.f, 40.f);
     tasks->lastInfo.exitPlayerCarAngle = eng::vec3(0.f, 90.f, 0.f);
+    tasks->SetLastInfo(tasks->lastInfo);
     own->carHealth->healthVal = 20.f;
     own->node()->setActiveTree(false);
     cm->ResetPlayerCarPos();

@@ -147,6 +147,7 @@ TEST_F(EntryExitTest, LeavingNeedsAFreeDriversSide) {
 TEST_F(EntryExitTest, AForcedExitLeavesThePlayerOnTheGroundAndParksTheOwnCar) {
     auto* tasks = make<TaskLabelController>("Tasks");
     tasks->lastInfo.exitPlayerCarPos = eng::vec3(50.f, 0.f, 50.f);
+    tasks->SetLastInfo(tasks->lastInfo);
     CarController* own = makeCar(eng::vec3(0.f, 2.f, 20.f));
     cm->playerCar = own;
     arrive(own);
