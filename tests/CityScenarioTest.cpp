@@ -189,7 +189,9 @@ class CityRun {
         EXPECT_LT(eng::distance(g.pos, player.pos()), 80.f);
         ASSERT_TRUE(g.curPos && g.prePos);
         const float side = besideLine(g.pos, g.prePos->position, g.curPos->position);
-        EXPECT_GE(side, 8.f - 0.01f);
+        // The spot is put square to its point's own axis; on the ring's corners that axis turns half a
+        // segment's bend (4.5 degrees) from the chord measured here, which brings the spot up to 0.03 nearer.
+        EXPECT_GE(side, 8.f * std::cos(glm::radians(4.5f)) - 0.01f);
         EXPECT_LE(side, 10.f + 0.01f);
     }
     // A parked motorbike its block lists (placed by the block streaming, off the lanes).
