@@ -6,9 +6,11 @@
 #include "authoring/bake/AssetBake.h"
 #include "authoring/bake/BlockBake.h"
 #include "authoring/bake/CityValidator.h"
+#include "authoring/bake/ExportBake.h"
 #include "authoring/bake/Manifest.h"
 #include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
+#include "authoring/bake/TablesBake.h"
 #include "authoring/bake/UiLayoutImporter.h"
 #include "authoring/bake/ArenaBake.h"
 #include "authoring/bake/VehicleBake.h"
@@ -44,6 +46,12 @@ const std::vector<BakeRecipe>& recipes() {
          "the mission arenas: survival in lot D, assassination and motorbike robbery in lot C, with their "
          "waves and guards",
          [](const std::string&, const std::string& out) { return ArenaBake::Main(out); }},
+        {"tables",
+         "the tuning tables of TXTDATA imported into the city scene and the menu scene (after blocks)",
+         [](const std::string& assets, const std::string& out) { return TablesBake::Main(assets, out); }},
+        {"export",
+         "every scene the game loads written into the baked tree: LoadingSence, MenuSence, Trivanes",
+         [](const std::string& assets, const std::string& out) { return ExportBake::Main(assets, out); }},
         // Last: every check of the baked tree, so nothing the game cannot rely on ships.
         {"validate", "the checks every baked city must pass, each fault named with its source file and line",
          [](const std::string& assets, const std::string& out) { return CityValidator::Main(assets, out); }},

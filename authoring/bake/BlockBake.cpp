@@ -15,6 +15,7 @@
 #include "authoring/tools/InitBuildingPoolNew.h"
 #include "authoring/tools/InitCollectingPosInfo.h"
 #include "authoring/tools/InitMaxAINum.h"
+#include "authoring/tools/ReadBlockData.h"
 #include "authoring/tools/SetDefaultMat.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxShape.h"
@@ -291,6 +292,9 @@ bool BlockBake::Import(const std::string& outDir, const std::string& assetsDir) 
     motors_->mapData = grid_;
     motors_->root = under("Motors");
     tools_->add<InitMaxAINum>()->mapDate = grid_;
+    auto* profiles = tools_->add<ReadBlockData>();
+    profiles->fileName = "BlockData";
+    profiles->blockMapData = grid_;
 
     // The wall pool: an invisible box the player and his car stop at.
     eng::Node* wallPool = child(w, poolsRoot, "WallPool");
@@ -358,6 +362,9 @@ bool BlockBake::Run() {
     frame();
     // Within a frame Run is tested before Clear, so the motorbikes are listed in the next one.
     motors_->runFlag = true;
+    frame();
+    // Last of the block steps: every block's spawn profile from the block table.
+    tools_->find<ReadBlockData>()->runflag = true;
     frame();
 
     if (auto* vm = host_.world().roots().empty() ? nullptr : host_.find("Systems/VirtualMap")) {
