@@ -23,4 +23,5 @@ city_add_test(table_import_test LABEL authoring
 city_add_test(shipped_tables_test LABEL authoring
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShippedTablesTest.cpp
   LIBS city_tools)
-target_compile_definitions(shipped_tables_test PRIVATE CITY_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+target_compile_definitions(shipped_tables_test PRIVATE CITY_ASSETS="${PROJECT_SOURCE_DIR}/assets"
+  CITY_BAKED="${CMAKE_BINARY_DIR}/baked")

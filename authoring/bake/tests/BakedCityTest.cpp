@@ -12,6 +12,7 @@
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
+#include "authoring/tools/ReadNPCRate.h"
 #include "authoring/bake/SystemChecks.h"
 #include "authoring/bake/UiLayoutImporter.h"
 #include "authoring/bake/VehicleBake.h"
@@ -405,6 +406,12 @@ TEST_F(BakedCity, TheSystemsChecksReadTheShippedTables) {
     auto* profiles = below<NPCGenerateInfoList>(w, "Systems");
     ASSERT_TRUE(wanted && pool && boot && profiles);
     ASSERT_EQ(profiles->infoList.size(), 12u);
+    // The spawn profiles come from their table, as the tables recipe imports them after the roads.
+    auto* rates = w.create("ReadNPCRate")->add<ReadNPCRate>();
+    rates->fileName = "NPCRate";
+    rates->aiRateList = profiles;
+    rates->InitArray();
+    rates->Run();
     EXPECT_TRUE(profiles->infoList[0].aiInfo.empty()) << "profile 0 is the empty one of every outer block";
     // Profile 3 (the black gang): weights 12, 8, 4 as running sums.
     EXPECT_EQ(profiles->infoList[3].rate, (std::vector<int>{12, 20, 24}));

@@ -1,5 +1,7 @@
-// The shipped tuning tables of assets/TXTDATA imported into components sized as the scenes size them: every
-// table reads cleanly, and a few values are checked against what the game's balance was written for.
+// The shipped tuning tables as the game gets them: read back from the baked city and menu scenes (the bake's
+// importers filled them; the scene sources carry none of these numbers), checked against what the game's
+// balance was written for. The traffic cars and the arenas have no baked templates yet, so their importers
+// run here on components sized as those templates will be.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,7 @@
 #include "authoring/tools/ReadTaskRewardInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/edit/EditHost.h"
 #include "engine/scene/Resources.h"
 #include "game/menu/AchievementItem.h"
 #include "game/player/HealthController.h"
@@ -60,46 +63,48 @@ class ShippedTablesTest : public ::testing::Test {
         engine.runFrames(1);
         ASSERT_EQ(eng::Log::errorCount(), 0) << eng::Log::lines().back();
     }
-    static void sizeGuns(std::vector<ItemGunInfo>& guns, size_t n) {
-        guns.resize(n);
-        for (auto& g : guns) {
-            g.damageLevelList.assign(3, 0.f);
-            g.bulletNumLevelList.assign(3, 0);
-            g.shotIntervalLevelList.assign(3, 0.f);
-            g.accuracyLevelList.assign(3, 0.f);
-            g.reloadLevelList.assign(3, 0.f);
-            g.upgradeGunNum.assign(2, -1);
-        }
-    }
 };
 
-TEST_F(ShippedTablesTest, StoreTablesGiveTheGunsAndCars) {
-    auto* hand = add<HandGunPageController>();
-    auto* machine = add<MachineGunPageController>();
-    auto* cars = add<CarPageControllor>();
-    sizeGuns(hand->itemHandGunList, 6);
-    sizeGuns(machine->itemMachineGunList, 5);
-    cars->itemCarList.resize(5);
-    for (auto& c : cars->itemCarList) {
-        c.maxSpeedLevelList.assign(3, 0.f);
-        c.maxSteerAngleLevelList.assign(3, 0.f);
-        c.maxSpeedSteerAngleLevelList.assign(3, 0.f);
-        c.maxHealthLevelList.assign(3, 0);
-        c.upgradeCarNum.assign(2, -1);
-        c.carPrise = -1;
+// A baked scene loaded as data, and the first component of a class in it.
+class BakedScene {
+  public:
+    explicit BakedScene(const char* name) {
+        eng::Log::setEcho(false);
+        ok_ = host_.load(std::string(CITY_BAKED) + "/scenes/" + name + ".json");
     }
-    auto* info = importer<ReadGunInfoData>("GunInfoData");
-    info->handGunPage = hand;
-    info->machineGunPage = machine;
-    tick(info->runflag);
-    auto* prices = importer<ReadGunPriseData>("GunPriseData");
-    prices->handGunPage = hand;
-    prices->machineGunPage = machine;
-    prices->carPage = cars;
-    tick(prices->runflag);
-    auto* carData = importer<MenuSenceReadCarData>("CarData");
-    carData->carPage = cars;
-    tick(carData->runflag);
+    bool ok() const { return ok_; }
+    template <class T>
+    T* get() {
+        T* found = nullptr;
+        for (eng::Node* r : host_.world().roots())
+            r->visit([&](eng::Node* n) {
+                if (!found) found = n->find<T>();
+            });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> all() {
+        std::vector<T*> found;
+        for (eng::Node* r : host_.world().roots())
+            r->visit([&](eng::Node* n) {
+                if (T* t = n->find<T>()) found.push_back(t);
+            });
+        return found;
+    }
+
+  private:
+    eng::EditHost host_;
+    bool ok_ = false;
+};
+
+TEST(BakedTables, TheStoreHasTheGunsAndCarsOfTheTables) {
+    BakedScene menu("MenuSence");
+    ASSERT_TRUE(menu.ok());
+    auto* hand = menu.get<HandGunPageController>();
+    auto* cars = menu.get<CarPageControllor>();
+    ASSERT_TRUE(hand && cars);
+    ASSERT_EQ(hand->itemHandGunList.size(), 6u);
+    ASSERT_EQ(cars->itemCarList.size(), 5u);
 
     const ItemGunInfo& pistol = hand->itemHandGunList[0];
     EXPECT_EQ(pistol.damageLevelList[1], 24.f);
@@ -142,17 +147,13 @@ TEST_F(ShippedTablesTest, TrafficCarsTakeTheirRowsAndThePoliceCarKeepsItsOwn) {
     EXPECT_EQ(police.carHealth->maxHealthVal, 900.f);
 }
 
-TEST_F(ShippedTablesTest, CityTablesGiveStatsProfilesBlocksAndTheWantedLevel) {
-    auto* stats = add<AIInfoList>();
-    stats->aiData.resize(13);
-    for (auto& k : stats->aiData) k.infoList.resize(4);
-    auto* pool = add<NPCPoolController>();
-    pool->normalAIHealthVal.assign(4, 0);
-    pool->normalAIFallingMoney.assign(4, 0);
-    auto* ai = importer<ReadAIInfoData>("AIInfoData");
-    ai->aiInfoList = stats;
-    ai->poolController = pool;
-    tick(ai->runflag);
+TEST(BakedTables, TheCityHasTheStatsProfilesBlocksAndWantedLevels) {
+    BakedScene city("Trivanes");
+    ASSERT_TRUE(city.ok());
+    auto* stats = city.get<AIInfoList>();
+    auto* pool = city.get<NPCPoolController>();
+    ASSERT_TRUE(stats && pool);
+    ASSERT_EQ(stats->aiData.size(), 13u);
     const auto& mg = stats->aiData[static_cast<size_t>(NPCTYPE::GANSTARBLACK_MG)].infoList;
     for (size_t l = 0; l < 4; ++l) {
         EXPECT_EQ(mg[l].health, (std::vector<int>{90, 120, 150, 200})[l]);
@@ -164,12 +165,9 @@ TEST_F(ShippedTablesTest, CityTablesGiveStatsProfilesBlocksAndTheWantedLevel) {
     EXPECT_EQ(pool->normalAIFallingMoney, (std::vector<int>{5, 8, 12, 15}));
     EXPECT_FLOAT_EQ(pool->normalAIBulletRate, 0.1f);
 
-    auto* profiles = add<NPCGenerateInfoList>();
-    profiles->infoList.resize(12);
-    auto* rates = importer<ReadNPCRate>("NPCRate");
-    rates->aiRateList = profiles;
-    tick(rates->initArrayFlag);
-    tick(rates->runflag);
+    auto* profiles = city.get<NPCGenerateInfoList>();
+    ASSERT_TRUE(profiles);
+    ASSERT_EQ(profiles->infoList.size(), 12u);
     const NPCGenerateInfo& p3 = profiles->infoList[3];
     ASSERT_EQ(p3.aiInfo.size(), 3u);
     EXPECT_EQ(p3.aiInfo[0].typeIndex, static_cast<NPCTYPE>(2));
@@ -187,65 +185,46 @@ TEST_F(ShippedTablesTest, CityTablesGiveStatsProfilesBlocksAndTheWantedLevel) {
         EXPECT_EQ(profiles->infoList[p].sumAttackAIRate, r.empty() ? 0 : r.back());
     }
 
-    auto* map = add<BlockMapDateNew>();
-    map->blockLine.resize(18);
-    for (auto& l : map->blockLine) l.blockLine.resize(16);
-    auto* blocks = importer<ReadBlockData>("BlockData");
-    blocks->blockMapData = map;
-    tick(blocks->runflag);
+    auto* map = city.get<BlockMapDateNew>();
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->blockLine.size(), 18u);
+    ASSERT_EQ(map->blockLine[9].blockLine.size(), 16u);
     EXPECT_EQ(map->blockLine[9].blockLine[8].aiRateIndex, 3);
     EXPECT_EQ(map->blockLine[0].blockLine[0].aiRateIndex, 0);
 
-    auto* police = add<PoliceLevelCtl>();
-    for (auto* v : {&police->levelScorce, &police->policeCarNum, &police->policeNum, &police->policeLevel})
-        v->assign(5, -1);
-    police->safeDis.assign(5, -1.f);
-    auto* levels = importer<ReadPoliceLevelDate2>("PoliceLevelData2");
-    levels->instance = police;
-    tick(levels->runFlag);
-    auto* offences = importer<ReadPoliceLevelData>("PoliceLevelData");
-    offences->instance = police;
-    tick(offences->runFlag);
+    auto* police = city.get<PoliceLevelCtl>();
+    ASSERT_TRUE(police);
     EXPECT_EQ(police->levelScorce, (std::vector<int>{0, 10, 30, 60, 100}));
     EXPECT_EQ(police->safeDis[4], 900.f);
     EXPECT_EQ(police->killPolice, 15);
     EXPECT_EQ(police->crashPoliceCar, 3);
 }
 
-TEST_F(ShippedTablesTest, MissionTablesGiveScoresRewardsAndWaves) {
-    auto* tasks = add<TaskLabelController>();
-    for (auto* v : {&tasks->survivalTaskInfo, &tasks->drivingTaskInfo, &tasks->deliverTaskInfo,
-                    &tasks->gunKillingTaskInfo, &tasks->carKillingTaskInfo, &tasks->skillDrivingTaskInfo,
-                    &tasks->fightingTaskInfo, &tasks->robbingCarTaskInfo})
-        v->resize(v == &tasks->survivalTaskInfo ? 8 : 4);
-    auto* scores = importer<ReadStarScores>("StarScores");
-    scores->taskLabelController = tasks;
-    scores->drivingmode = add<DrivingModeController>();
-    scores->deliverMode = add<DeliverModeController>();
-    scores->gunKillMode = add<GunKillingModeControllor>();
-    scores->carKillMode = add<CarKillingModeControllor>();
-    scores->skillMode = add<SkillDrivingMode>();
-    scores->fingtingMode = add<FightingModeController>();
-    scores->robCarMode = add<RobCarModeController>();
-    scores->drivingmode->startSetTime.resize(4);
-    scores->deliverMode->setTime.resize(4);
-    scores->gunKillMode->gunKillingMissionTime.resize(4);
-    scores->carKillMode->carKillingMissionTime.resize(4);
-    scores->skillMode->skillDrivingMissionTime.resize(4);
-    scores->fingtingMode->levelTime.resize(4);
-    scores->robCarMode->setTime.resize(4);
-    tick(scores->runflag);
+TEST(BakedTables, TheMissionsHaveTheirScoresTimesAndRewards) {
+    BakedScene city("Trivanes");
+    ASSERT_TRUE(city.ok());
+    auto* tasks = city.get<TaskLabelController>();
+    auto* gunKillMode = city.get<GunKillingModeControllor>();
+    auto* drivingMode = city.get<DrivingModeController>();
+    ASSERT_TRUE(tasks && gunKillMode && drivingMode);
+    ASSERT_EQ(tasks->gunKillingTaskInfo.size(), 4u);
     const TaskInfo& gunKilling1 = tasks->gunKillingTaskInfo[1];
     EXPECT_EQ(gunKilling1.starScore, (std::array<int, 3>{10, 20, 30}));
-    EXPECT_EQ(scores->gunKillMode->gunKillingMissionTime[1], 75.f);
+    EXPECT_EQ(gunKillMode->gunKillingMissionTime, (std::vector<float>{60, 75, 90, 90}));
     EXPECT_EQ(gunKilling1.rewardIndex, 13);
+    ASSERT_EQ(tasks->drivingTaskInfo.size(), 4u);
+    EXPECT_EQ(tasks->drivingTaskInfo[0].rewardIndex, 4);
+    EXPECT_EQ(drivingMode->startSetTime[0], 40);
+    ASSERT_EQ(tasks->survivalTaskInfo.size(), 8u);
+    EXPECT_EQ(tasks->survivalTaskInfo[1].starScore, (std::array<int, 3>{240, 180, 150}));
+    EXPECT_EQ(tasks->survivalTaskInfo[1].rewardIndex, 0);
+    // The motorbike robberies have no star-table rows: their scores and rewards stay as the scene sets them.
+    ASSERT_EQ(tasks->robMotorTaskInfo.size(), 4u);
+    EXPECT_EQ(tasks->robMotorTaskInfo[2].rewardIndex, 34);
 
-    auto* rewards = add<TaskRewardInfoList>();
-    rewards->taskRewardList.resize(36);
-    auto* r = importer<ReadTaskRewardInfo>("TaskRewardInfo");
-    r->taskRewardInfoList = rewards;
-    r->InitArray();
-    tick(r->runflag);
+    auto* rewards = city.get<TaskRewardInfoList>();
+    ASSERT_TRUE(rewards);
+    ASSERT_EQ(rewards->taskRewardList.size(), 36u);
     const TaskRewardInfo& r12 = rewards->taskRewardList[12];
     EXPECT_EQ(r12.cashOneStar, 100);
     EXPECT_EQ(r12.cashTwoStar, 200);
@@ -260,7 +239,9 @@ TEST_F(ShippedTablesTest, MissionTablesGiveScoresRewardsAndWaves) {
     EXPECT_EQ(r12.itemList[1].index, 0);
     EXPECT_EQ(r12.itemList[1].rate, 50);
     for (size_t i = 32; i < 36; ++i) EXPECT_GT(rewards->taskRewardList[i].cashOneStar, 0) << i;
+}
 
+TEST_F(ShippedTablesTest, SurvivalWavesFillEightArenas) {
     auto* waves = importer<ReadSurvialInfo>("SurvivalInfo");
     std::vector<SurvivalModeInfo*> arenas;
     for (int m = 0; m < 8; ++m) {
@@ -281,14 +262,11 @@ TEST_F(ShippedTablesTest, MissionTablesGiveScoresRewardsAndWaves) {
     EXPECT_EQ(arenas[5]->npcGroupList[0].waveInfoList[0].waveAIList[0].level, 5);
 }
 
-TEST_F(ShippedTablesTest, DailyTargetsFillTheThreeLinesOfEveryKind) {
-    auto* daily = add<DailyTaskController>();
-    for (auto* v :
-         {&daily->dailyTaskCompleteNum0, &daily->dailyTaskCompleteNum1, &daily->dailyTaskCompleteNum2})
-        v->assign(9, 0);
-    auto* t = importer<ReadDailyTask>("DailyTask");
-    t->dailyTaskController = daily;
-    tick(t->runflag);
+TEST(BakedTables, DailyTargetsFillTheThreeLinesOfEveryKind) {
+    BakedScene menu("MenuSence");
+    auto* daily = menu.get<DailyTaskController>();
+    ASSERT_TRUE(daily);
+    ASSERT_EQ(daily->dailyTaskCompleteNum2.size(), 9u);
     EXPECT_EQ(daily->dailyTaskCompleteNum0[0], 2);
     EXPECT_EQ(daily->dailyTaskCompleteNum1[0], 5);
     EXPECT_EQ(daily->dailyTaskCompleteNum2[2], 50);
@@ -299,16 +277,12 @@ TEST_F(ShippedTablesTest, DailyTargetsFillTheThreeLinesOfEveryKind) {
     }
 }
 
-TEST_F(ShippedTablesTest, AchievementsTakeRisingThresholdsAndTheirPay) {
-    auto* page = add<AchievementPageController>();
-    for (int k = 0; k < 15; ++k) {
-        auto* item = add<AchievementItem>("Item" + std::to_string(k));
-        item->level.assign(3, 0);
-        page->items.push_back(item);
-    }
-    auto* t = importer<ReadAchievementData>("AchievementData");
-    t->achievementPage = page;
-    tick(t->runflag);
+TEST(BakedTables, AchievementsTakeRisingThresholdsAndTheirPay) {
+    BakedScene menu("MenuSence");
+    auto* page = menu.get<AchievementPageController>();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->items.size(), 15u);
+    for (const auto& item : page->items) ASSERT_TRUE(item.get());
     EXPECT_EQ(page->items[0]->level, (std::vector<int>{50, 200, 1000}));
     EXPECT_EQ(page->items[0]->cashMoney, 500);
     EXPECT_EQ(page->items[0]->goldMoney, 5);

@@ -24,7 +24,8 @@ constexpr int kCollectionLock = StoreDataCheck::kCollectionLock;
 class MenuSceneDataTest : public MenuTest {};
 
 TEST_F(MenuSceneDataTest, ShippedPacksAndDailyTargetsPassTheGuards) {
-    const std::string file = std::string(CITY_ASSETS_DIR) + "/scenes/MenuSence.json";
+    // The baked scene: the store's prices and the daily targets come in from the tables at bake time.
+    const std::string file = CITY_BAKED_MENU;
     std::string err;
     auto desc = eng::parseSceneFile(file, err);
     ASSERT_TRUE(desc) << err;
