@@ -12,10 +12,12 @@
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
-#include "authoring/tools/ReadNPCRate.h"
 #include "authoring/bake/SystemChecks.h"
 #include "authoring/bake/UiLayoutImporter.h"
 #include "authoring/bake/VehicleBake.h"
+#include "authoring/tools/ReadAIInfoData.h"
+#include "authoring/tools/ReadNPCRate.h"
+#include "authoring/tools/ReadPoliceLevelDate2.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
@@ -444,6 +446,11 @@ TEST_F(BakedCity, TheSystemsChecksReadTheShippedTables) {
 TEST_F(BakedCity, TheShippedWantedTuningNeverSkipsLevelOneOnTheWayDown) {
     auto* wanted = below<PoliceLevelCtl>(engine->world(), "Systems");
     ASSERT_TRUE(wanted);
+    // The level thresholds come from their table, as the tables recipe imports them after the roads.
+    auto* levels = engine->world().create("ReadPoliceLevelDate2")->add<ReadPoliceLevelDate2>();
+    levels->fileName = "PoliceLevelData2";
+    levels->instance = wanted;
+    levels->ReadFile();
     ASSERT_GE(wanted->reduceScorce.size(), 4u);
     ASSERT_GE(wanted->levelScorce.size(), 2u);
     const int fastest = std::max({wanted->reduceScorce[1], wanted->reduceScorce[2], wanted->reduceScorce[3]});
@@ -481,13 +488,19 @@ TEST_F(BakedCity, BakingTwiceWritesTheSameFiles) {
 // The stats in the baked scene are the shipped table: thirteen kinds at four levels, and the pedestrians' row
 // in the NPC pool, whichever way they reached the scene.
 TEST_F(BakedCity, TheStatsTableHoldsTheShippedValuesOfEveryKindAndLevel) {
-    const AIInfoList* stats = nullptr;
-    const NPCPoolController* pool = nullptr;
+    AIInfoList* stats = nullptr;
+    NPCPoolController* pool = nullptr;
     for (eng::Node* r : engine->world().roots()) {
         if (!stats) stats = r->findBelow<AIInfoList>(true);
         if (!pool) pool = r->findBelow<NPCPoolController>(true);
     }
     ASSERT_TRUE(stats && pool);
+    // The values come from the stats table, as the tables recipe imports them after the roads.
+    auto* importer = engine->world().create("ReadAIInfoData")->add<ReadAIInfoData>();
+    importer->fileName = "AIInfoData";
+    importer->aiInfoList = stats;
+    importer->poolController = pool;
+    importer->Run();
     struct Row {
         const char* kind;
         char weapon;  // P, H(and gun) or M(achine gun)
