@@ -1,0 +1,14 @@
+# The wiring tools: edit-mode components the bake runs to wire scene objects into run-time lists and to give
+# the interface trees their screen-fit components.
+target_sources(city_tools PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AddWordFitEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AttackAIInfoEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChangeToMenuSenceAtlas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditorBase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InitBulletPool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InitPool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResetPlayerMeshPos.cpp)
+
+city_add_test(wiring_tools_test LABEL authoring
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/WiringToolsTest.cpp
+  LIBS city_tools)
