@@ -12,8 +12,10 @@
 #include "authoring/bake/NpcChecks.h"
 #include "authoring/bake/RoadChecks.h"
 #include "authoring/bake/SystemChecks.h"
+#include "authoring/bake/TableChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/edit/EditHost.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneDesc.h"
@@ -115,10 +117,9 @@ int CityValidator::Main(const std::string& assetsDir, const std::string& outDir)
                                 haveLots ? &lots : nullptr};
         ok = Run(in, errors);
     }
-    // The menu's store data, from the scene the game loads (the baked one when a recipe wrote it).
-    {
-        std::string menuFile = outDir + "/scenes/MenuSence.json";
-        if (!std::filesystem::exists(menuFile)) menuFile = assetsDir + "/scenes/MenuSence.json";
+    // The menu's store data, from the scene the game loads: the baked one (the tables recipe fills its prices
+    // and targets; a roads-only tree has none, and its source carries no such values).
+    if (const std::string menuFile = outDir + "/scenes/MenuSence.json"; std::filesystem::exists(menuFile)) {
         std::string err;
         auto desc = eng::parseSceneFile(menuFile, err);
         if (!desc) {
@@ -136,6 +137,15 @@ int CityValidator::Main(const std::string& assetsDir, const std::string& outDir)
             }
         }
     }
+    // The tuning tables against the baked scenes they fill, and the route-driving levels.
+    // A tree the tables recipe has not made (a roads-only bake) has no baked menu: those checks need one.
+    if (ok && std::filesystem::exists(outDir + "/scenes/MenuSence.json")) {
+        eng::EditHost city, menu;
+        ok = city.load(outDir + "/scenes/Trivanes.json") && menu.load(outDir + "/scenes/MenuSence.json");
+        if (!ok) errors.push_back(outDir + "/scenes: the baked city or menu scene cannot be loaded");
+        ok = ok && TableChecks::Run(city, menu, errors);
+    }
+    ok = TableChecks::Routes(assetsDir + "/city/routes.txt", errors) && ok;
     for (const std::string& e : errors) std::cerr << e << "\n";
     if (!ok) std::cerr << "citybake validate: failed\n";
     return ok ? 0 : 1;

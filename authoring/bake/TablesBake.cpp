@@ -6,6 +6,7 @@
 #include "authoring/tools/MenuSenceReadCarData.h"
 #include "authoring/tools/ReadAIInfoData.h"
 #include "authoring/tools/ReadAchievementData.h"
+#include "authoring/tools/ReadBlockData.h"
 #include "authoring/tools/ReadDailyTask.h"
 #include "authoring/tools/ReadGunInfoData.h"
 #include "authoring/tools/ReadGunPriseData.h"
@@ -59,9 +60,13 @@ class ImportRun {
     void frame() { host_.runEditFrames(1); }
     bool finish() {
         // A spawn profile past 100 leaves kinds that can never be rolled: the shipped tables never do that.
+        // Each table's fault is named in the errors too, with its file, row and column.
         const std::vector<std::string> lines = eng::Log::lines();
         for (size_t k = linesBefore_ <= lines.size() ? linesBefore_ : 0; k < lines.size(); ++k)
-            if (lines[k].find("can never be rolled") != std::string::npos) errors_.push_back(lines[k]);
+            if (lines[k].find("can never be rolled") != std::string::npos ||
+                lines[k].find("(nothing of the table was written)") != std::string::npos ||
+                lines[k].starts_with("No File : "))
+                errors_.push_back(lines[k]);
         host_.world().destroyNow(tools_);
         tools_ = nullptr;
         if (eng::Log::errorCount() > errorsBefore_)
@@ -116,6 +121,15 @@ bool TablesBake::ImportCity(eng::EditHost& host, std::vector<std::string>& error
     // Frame 2, after the store pass: the fills of the sized lists.
     rates->runflag = true;
     rewards->runflag = true;
+    run.frame();
+    return run.finish();
+}
+
+bool TablesBake::ImportBlocks(eng::EditHost& host, std::vector<std::string>& errors) {
+    ImportRun run(host, errors, "block");
+    auto* blocks = importer<ReadBlockData>(run.tools(), "BlockData");
+    blocks->blockMapData = findComp<BlockMapDateNew>(host.world());
+    blocks->runflag = true;
     run.frame();
     return run.finish();
 }
