@@ -14,6 +14,7 @@
 #include "authoring/bake/UiLayoutImporter.h"
 #include "authoring/bake/ArenaBake.h"
 #include "authoring/bake/VehicleBake.h"
+#include "authoring/bake/WireBake.h"
 #include "engine/core/Log.h"
 
 namespace city::bake {
@@ -49,6 +50,11 @@ const std::vector<BakeRecipe>& recipes() {
         {"tables",
          "the tuning tables of TXTDATA imported into the city scene and the menu scene (after blocks)",
          [](const std::string& assets, const std::string& out) { return TablesBake::Main(assets, out); }},
+        {"wire",
+         "the wiring tools on the baked city and menu: the bullet pool's tracers, the word fit of every "
+         "label "
+         "and the one atlas of every sprite (after tables)",
+         [](const std::string& assets, const std::string& out) { return WireBake::Main(assets, out); }},
         {"export",
          "every scene the game loads written into the baked tree: LoadingSence, MenuSence, Trivanes",
          [](const std::string& assets, const std::string& out) { return ExportBake::Main(assets, out); }},

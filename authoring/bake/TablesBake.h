@@ -14,7 +14,8 @@ class TablesBake {
     /// Runs the city's importers on the loaded city scene ("Trivanes"): the NPC stats, spawn profiles,
     /// wanted levels and offences, star scores and mission times, rewards. False with the faults in errors.
     static bool ImportCity(eng::EditHost& host, std::vector<std::string>& errors);
-    /// Runs the block table's importer on the loaded city's grid (the blocks recipe runs it as its last step).
+    /// Runs the block table's importer on the loaded city's grid (the blocks recipe runs it as its last
+    /// step).
     static bool ImportBlocks(eng::EditHost& host, std::vector<std::string>& errors);
     /// Runs the menu's importers on the loaded menu scene: cars, gun levels and prices, achievements,
     /// daily targets.

@@ -25,7 +25,12 @@
 #include "engine/core/Log.h"
 #include "engine/edit/EditHost.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/TextWidget.h"
+#include "engine/ui/UiRoot.h"
+#include "game/gameui/VexuFitWord.h"
 #include "game/menu/AchievementItem.h"
+#include "game/player/BulletPool.h"
+#include "game/player/MyBullet.h"
 #include "game/player/HealthController.h"
 
 namespace city::test {
@@ -287,6 +292,26 @@ TEST(BakedTables, AchievementsTakeRisingThresholdsAndTheirPay) {
     EXPECT_EQ(page->items[0]->cashMoney, 500);
     EXPECT_EQ(page->items[0]->goldMoney, 5);
     EXPECT_EQ(page->items[12]->level[2], 200000);
+}
+
+TEST(BakedWiring, TheCityListsItsTracersAndEveryLabelFitsItsWords) {
+    for (const char* scene : {"Trivanes", "MenuSence"}) {
+        SCOPED_TRACE(scene);
+        BakedScene baked(scene);
+        ASSERT_TRUE(baked.ok());
+        int labels = 0;
+        for (eng::TextWidget* t : baked.all<eng::TextWidget>())
+            if (t->node()->findAbove<eng::UiRoot>()) {
+                ++labels;
+                EXPECT_TRUE(t->node()->find<VexuFitWord>()) << t->node()->path();
+            }
+        EXPECT_GT(labels, 0);
+    }
+    BakedScene city("Trivanes");
+    auto* pool = city.get<BulletPool>();
+    ASSERT_TRUE(pool);
+    ASSERT_EQ(pool->bulletPool.size(), 24u);
+    for (const auto& b : pool->bulletPool) EXPECT_TRUE(b.get());
 }
 
 }  // namespace

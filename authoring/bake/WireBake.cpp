@@ -1,0 +1,98 @@
+#include "authoring/bake/WireBake.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "authoring/bake/TablesBake.h"
+#include "authoring/tools/AddWordFitEdit.h"
+#include "authoring/tools/ChangeToMenuSenceAtlas.h"
+#include "authoring/tools/InitBulletPool.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/SpriteWidget.h"
+#include "engine/ui/UiRoot.h"
+#include "game/player/BulletPool.h"
+
+namespace city::bake {
+
+namespace {
+namespace fs = std::filesystem;
+
+const char* kToolRoot = "WireTools";
+
+template <class T>
+T* findComp(eng::World& w) {
+    T* found = nullptr;
+    for (eng::Node* r : w.roots())
+        r->visit([&](eng::Node* n) {
+            if (!found) found = n->find<T>();
+        });
+    return found;
+}
+
+// The interface trees of a scene: its roots with the interface root component (the map's own space is drawn
+// by its camera and positioned by code, so it is left alone).
+void wireInterface(eng::World& w, eng::Node* tools) {
+    for (eng::Node* r : w.roots()) {
+        if (r == tools || !r->find<eng::UiRoot>()) continue;
+        auto* words = tools->add<AddWordFitEdit>();
+        words->root = r;
+        words->runFlag = true;
+        auto* atlas = tools->add<ChangeToMenuSenceAtlas>();
+        atlas->objRoot = r;
+        atlas->atlas = eng::SpriteWidget::kDefaultAtlas;
+        atlas->runFlag = true;
+    }
+}
+
+bool finish(eng::EditHost& host, eng::Node* tools, int errorsBefore, const char* what,
+            std::vector<std::string>& errors) {
+    host.runEditFrames(1);
+    host.world().destroyNow(tools);
+    if (eng::Log::errorCount() > errorsBefore) {
+        errors.push_back(std::string("citybake wire: the ") + what + " wiring reported errors (above)");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WireBake::WireCity(eng::EditHost& host, std::vector<std::string>& errors) {
+    const int errorsBefore = eng::Log::errorCount();
+    eng::World& w = host.world();
+    eng::Node* tools = w.create(kToolRoot);
+    auto* bullets = tools->add<InitBulletPool>();
+    bullets->pool = findComp<BulletPool>(w);
+    bullets->flag = true;
+    wireInterface(w, tools);
+    return finish(host, tools, errorsBefore, "city", errors);
+}
+
+bool WireBake::WireMenu(eng::EditHost& host, std::vector<std::string>& errors) {
+    const int errorsBefore = eng::Log::errorCount();
+    eng::Node* tools = host.world().create(kToolRoot);
+    wireInterface(host.world(), tools);
+    return finish(host, tools, errorsBefore, "menu", errors);
+}
+
+int WireBake::Main(const std::string& assetsDir, const std::string& outDir) {
+    eng::res().setRoots({outDir, assetsDir});
+    eng::res().clearCache();
+    std::vector<std::string> errors;
+    const std::string cityFile = (fs::path(outDir) / "scenes/Trivanes.json").string();
+    const std::string menuFile = (fs::path(outDir) / "scenes/MenuSence.json").string();
+    eng::EditHost city, menu;
+    bool ok = city.load(cityFile) && menu.load(menuFile);
+    if (!ok)
+        errors.push_back(outDir +
+                         "/scenes: the baked city or menu cannot be loaded (run the tables recipe first)");
+    ok = ok && WireCity(city, errors) && WireMenu(menu, errors);
+    ok = ok && TablesBake::WriteAtomically(city, cityFile, errors) &&
+         TablesBake::WriteAtomically(menu, menuFile, errors);
+    for (const std::string& e : errors) std::cerr << e << "\n";
+    if (!ok) std::cerr << "citybake wire: failed\n";
+    return ok ? 0 : 1;
+}
+
+}  // namespace city::bake
