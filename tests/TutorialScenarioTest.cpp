@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -35,10 +36,10 @@
 #include "game/foundation/StoreDateController.h"
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameUIController.h"
-#include "game/missions/TaskLabelUIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/gameui/RatePageController.h"
 #include "game/missions/GameSenceTutorialController.h"
+#include "game/missions/TaskLabelUIController.h"
 #include "game/player/CarManage.h"
 #include "game/player/GunCtl.h"
 #include "game/player/HealthController.h"
@@ -218,6 +219,53 @@ TEST_F(TutorialScenario, FirstLaunchPlaysTheTutorialToFreeRoamAndTheNextLaunchGo
     store.reset();
     const std::string out = runGame("--headless --frames 120 --data-dir " + dir.string());
     EXPECT_NE(out.find("scene MenuSence"), std::string::npos) << out;
+}
+
+// The real program on an empty save folder, by scripted touches: the welcome's continue, a swipe on the
+// camera area, a press on the stick, then two more swipes that turn the camera to face the marked point and a
+// push straight ahead through it; quit there. A sideways push would curve (the camera swings after the path),
+// so the walk goes straight along the camera. The first launch is not marked, so the next run plays the
+// tutorial again.
+TEST(TutorialProgram, ScriptedFirstStepsAndAQuitInTheMiddle) {
+    const fs::path dir = fs::temp_directory_path() / ("city-tutorial-run-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path script = dir / "first.txt";
+    std::ofstream feed(script);
+    // A drag of 354 px to the left over the camera area in ten moves turns the view about 32 degrees.
+    const auto swipe = [&feed](int frame) {
+        feed << frame << " touch 0 down 600 260\n";
+        for (int i = 1; i <= 10; ++i) feed << frame + i << " touch 0 move " << 600 - 354 * i / 10 << " 260\n";
+        feed << frame + 12 << " touch 0 up 246 260\n";
+    };
+    feed << "150 touch 0 down 400 170\n153 touch 0 up 400 170\n";  // continue
+    swipe(300);
+    feed << "500 touch 0 down 120 100\n520 touch 0 up 120 100\n";  // press the stick
+    swipe(620);
+    swipe(660);
+    feed << "700 axis Vertical 1\n800 axis Vertical 0\n";  // through the point, 5 ahead
+    feed.close();
+    const std::string args =
+        "--headless --frames 1000 --data-dir " + dir.string() + " --script " + script.string();
+    const std::string out = runGame(args);
+    EXPECT_NE(out.find("scene Trivanes"), std::string::npos) << out;
+    std::ifstream log(dir / "analytics.log");
+    std::string line, steps;
+    while (std::getline(log, line))
+        if (line.find("flurryEvent_onTutorialState") != std::string::npos) {
+            const size_t a = line.find('[');
+            steps += line.substr(a + 1, line.find(']') - a - 1) + " ";
+        }
+    EXPECT_EQ(steps, "0 1 2 3 4 ");
+    {
+        auto kv = eng::openSqliteKv((dir / "prefs.db").string());
+        ASSERT_TRUE(kv);
+        EXPECT_EQ(kv->getInt("NewUser", 0), 1);
+        EXPECT_FALSE(kv->has("firstOpenGameFlag"));
+    }
+    const std::string again = runGame("--headless --frames 60 --data-dir " + dir.string());
+    EXPECT_NE(again.find("scene Trivanes"), std::string::npos) << "the tutorial again: " << again;
+    fs::remove_all(dir);
 }
 
 int PlayerCars(eng::World& w) {
