@@ -184,8 +184,10 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
         Builder::addComp(
             top, Builder::comp(topBoxId, "BoxShape", Json{{"size", vec(w * 0.86f, cabinH, len * 0.5f)}}));
         Builder::add(root, std::move(top));
-        b.mesh(root, "DoorL", "box", vec(-w * 0.5f - 0.01f, hullBottom + hullH * 0.5f, 0.3f),
-               vec(0.04f, hullH * 0.9f, 1.1f), paint);
+        // The door hangs on its front edge, under the body so a wreck hides it with the rest.
+        Json hinge = Builder::node(b.id(), "DoorL", vec(-w * 0.5f - 0.01f, hullBottom + hullH * 0.5f, 0.85f));
+        b.mesh(hinge, "Panel", "box", vec(0, 0, -0.55f), vec(0.04f, hullH * 0.9f, 1.1f), paint);
+        Builder::add(body, std::move(hinge));
     }
     Builder::add(root, std::move(body));
 
@@ -195,11 +197,19 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
     inside["active"] = false;
     if (!bike) b.mesh(inside, "Seats", "box", vec(0, 0.6f, -0.2f), vec(w * 0.7f, 0.3f, 1.4f), dark);
     Builder::add(root, std::move(inside));
-    const float doorX = bike ? -0.9f : -w * 0.5f - 1.2f;
     const int getOnId = b.id(), defaultGetOnId = b.id(), camLookId = b.id(), particleId = b.id(),
               seatId = b.id();
-    Builder::add(root, Builder::node(getOnId, "GetOnPoint", vec(doorX, 0, bike ? 0.f : 0.3f)));
-    Builder::add(root, Builder::node(defaultGetOnId, "DefaultGetOnPoint", vec(doorX, 0, bike ? 0.f : 0.3f)));
+    if (bike) {
+        Builder::add(root, Builder::node(getOnId, "GetOnPoint", vec(-0.9f, 0, 0)));
+        Builder::add(root, Builder::node(defaultGetOnId, "DefaultGetOnPoint", vec(-0.9f, 0, 0)));
+    } else {
+        // The door clips move the get-on point in this frame, on the driver's door line, so the shared clips
+        // fit every width: the point rests 1.2 left of the door and ends on the driver's seat.
+        Json frame = Builder::node(b.id(), "DoorFrame", vec(-w * 0.5f, 0, 0));
+        Builder::add(frame, Builder::node(getOnId, "GetOnPoint", vec(-1.2f, 0, 0.3f)));
+        Builder::add(frame, Builder::node(defaultGetOnId, "DefaultGetOnPoint", vec(-1.2f, 0, 0.3f)));
+        Builder::add(root, std::move(frame));
+    }
     Builder::add(root, Builder::node(camLookId, "CamLook", vec(0, 1.2f, 0)));
     Builder::add(root, Builder::node(particleId, "ParticleRoot", vec(0, 1.0f, 0)));
     Builder::add(root,
@@ -346,8 +356,8 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
         driver["rightRayPos"] = Builder::ref(sideRId);
     }
     Builder::addComp(root, Builder::comp(driverId, police ? "PoliceCar" : "AIsystem_script", driver));
-    if (ai && !bike) {
-        // The door clips animate the nodes "DoorL" and "GetOnPoint" of this hierarchy.
+    if (!bike) {
+        // The door clips animate "Body/DoorL" and "DoorFrame/GetOnPoint" of this hierarchy.
         Builder::addComp(
             root,
             Builder::comp(b.id(), "ClipPlayer",
@@ -400,11 +410,9 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
         f["BackLeftWheel"] = Builder::ref(wheelIds[2].wheel);
         f["BackRightWheel"] = Builder::ref(wheelIds[3].wheel);
         f["defaultGetOnPoint"] = Builder::ref(defaultGetOnId);
-        if (ai) {
-            f["openDoor"] = "openDoor";
-            f["closeDoor"] = "closeDoor";
-            f["robCarOpenDoor"] = "robCarOpenDoor";
-        }
+        f["openDoor"] = "openDoor";
+        f["closeDoor"] = "closeDoor";
+        f["robCarOpenDoor"] = "robCarOpenDoor";
         Builder::addComp(root, Builder::comp(vehicleId, "CarController", f));
     }
 

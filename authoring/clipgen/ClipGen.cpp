@@ -590,38 +590,52 @@ std::vector<GenClip> characterClips() {
 
 std::vector<GenClip> vehicleClips() {
     std::vector<GenClip> out;
-    // The door hinges at its front edge and swings out to the left; the get-on point moves between the
-    // ground outside the door and the driver's seat, since the seated player hangs under it.
+    // "Body/DoorL" is the hinge at the driver's door's front edge: it swings out to the left and shuts again
+    // before the clip ends, so nobody drives off with the door open. The get-on point moves between the
+    // ground outside the door (its rest pose) and the driver's seat, since the seated player hangs under it;
+    // it lives in the car's "DoorFrame", whose origin is on the door line, so one set of clips fits every
+    // body width.
     const vec3 outside{-1.2f, 0.f, 0.3f};
-    const vec3 seat{-0.35f, 0.35f, -0.1f};
-    auto door = [&](const std::string& name, float len, float from, float to, vec3 p0, vec3 p1, bool fling) {
+    const vec3 seat{0.5f, 0.35f, -0.1f};
+    constexpr float kOpen = 70.f;
+    struct Door {
+        const char* name;
+        float len;
+        vec3 from, to;
+        float openBy, shutFrom, moveFrom, moveTo;  // fractions of the clip
+        bool fling;
+    };
+    const Door doors[] = {
+        {"openDoor", 0.5f, outside, seat, 0.3f, 0.75f, 0.15f, 0.75f, false},
+        {"closeDoor", 0.5f, seat, outside, 0.3f, 0.75f, 0.1f, 0.7f, false},
+        // Flung open for the carjack, with a rebound; the pulled-out driver clears it before it shuts.
+        {"robCarOpenDoor", 0.8f, outside, seat, 0.15f, 0.8f, 0.3f, 0.8f, true},
+    };
+    for (const Door& d : doors) {
         auto c = std::make_shared<Clip>();
-        c->name = name;
-        c->length = len;
+        c->name = d.name;
+        c->length = d.len;
         c->wrap = ClipWrap::Once;
         std::vector<float> t, yaw, px, py, pz;
-        const int n = static_cast<int>(std::lround(len * kFps));
+        const int n = static_cast<int>(std::lround(d.len * kFps));
         for (int i = 0; i <= n; ++i) {
-            const float s = len * static_cast<float>(i) / static_cast<float>(n);
-            const float u = s / len;
-            float a = mix(from, to, smooth(u, 0.f, 0.6f));
-            if (fling) a = mix(from, to, smooth(u, 0.f, 0.25f)) - 12.f * bump(u, 0.2f, 0.8f);
-            const float m = smooth(u, 0.2f, 1.f);
+            const float s = d.len * static_cast<float>(i) / static_cast<float>(n);
+            const float u = s / d.len;
+            float open = smooth(u, 0.f, d.openBy) * (1.f - smooth(u, d.shutFrom, 1.f));
+            if (d.fling) open -= 0.15f * bump(u, d.openBy, d.shutFrom);
+            const float m = smooth(u, d.moveFrom, d.moveTo);
             t.push_back(s);
-            yaw.push_back(a);
-            px.push_back(mix(p0.x, p1.x, m));
-            py.push_back(mix(p0.y, p1.y, m));
-            pz.push_back(mix(p0.z, p1.z, m));
+            yaw.push_back(kOpen * open);
+            px.push_back(mix(d.from.x, d.to.x, m));
+            py.push_back(mix(d.from.y, d.to.y, m));
+            pz.push_back(mix(d.from.z, d.to.z, m));
         }
-        c->addCurve("DoorL", "localEuler.y", sampled(t, yaw));
-        c->addCurve("GetOnPoint", "localPos.x", sampled(t, px));
-        c->addCurve("GetOnPoint", "localPos.y", sampled(t, py));
-        c->addCurve("GetOnPoint", "localPos.z", sampled(t, pz));
+        c->addCurve("Body/DoorL", "localEuler.y", sampled(t, yaw));
+        c->addCurve("DoorFrame/GetOnPoint", "localPos.x", sampled(t, px));
+        c->addCurve("DoorFrame/GetOnPoint", "localPos.y", sampled(t, py));
+        c->addCurve("DoorFrame/GetOnPoint", "localPos.z", sampled(t, pz));
         add(out, "Vehicle", c);
-    };
-    door("openDoor", 0.5f, 0.f, -70.f, outside, seat, false);
-    door("closeDoor", 0.5f, -70.f, 0.f, seat, outside, false);
-    door("robCarOpenDoor", 0.8f, 0.f, -70.f, outside, seat, true);
+    }
     return out;
 }
 
@@ -698,7 +712,8 @@ std::vector<GenClip> uiClips() {
         c->addCurve("pic", "localPos.y",
                     Curve({{0.f, 0.6f, 0.f, 0.f}, {1.f, 0.85f, 0.f, 0.f}, {2.f, 0.6f, 0.f, 0.f}}));
         for (const char* ax : {"localScale.x", "localScale.z"})
-            c->addCurve("label", ax, Curve({{0.f, 1.f, 0.f, 0.f}, {1.f, 1.2f, 0.f, 0.f}, {2.f, 1.f, 0.f, 0.f}}));
+            c->addCurve("label", ax,
+                        Curve({{0.f, 1.f, 0.f, 0.f}, {1.f, 1.2f, 0.f, 0.f}, {2.f, 1.f, 0.f, 0.f}}));
         add(out, "Props", c);
     }
     {
@@ -708,7 +723,8 @@ std::vector<GenClip> uiClips() {
         c->wrap = ClipWrap::Once;
         c->addCurve("pic", "localPos.y", key2(0.5f, 0.6f, 1.8f));
         for (const char* ax : {"localScale.x", "localScale.y", "localScale.z"}) {
-            c->addCurve("pic", ax, Curve({{0.f, 1.f, 0.f, 0.f}, {0.15f, 1.3f, 0.f, 0.f}, {0.5f, 0.f, 0.f, 0.f}}));
+            c->addCurve("pic", ax,
+                        Curve({{0.f, 1.f, 0.f, 0.f}, {0.15f, 1.3f, 0.f, 0.f}, {0.5f, 0.f, 0.f, 0.f}}));
             c->addCurve("label", ax, key2(0.5f, 1.f, 0.f));
         }
         add(out, "Props", c);

@@ -500,28 +500,14 @@ void CarController::ResetPlayerCar() {
 void CarController::OnOpenDoor() {
     if (AIsystem_script* ai = AICarCtl.get())
         if (eng::Node* inside = ai->carInsideObj.get()) inside->setActiveTree(true);
-    if (eng::ClipPlayer* a = Anim(); HasClip(a, openDoor)) {
-        a->play(openDoor);
-        return;
-    }
-    SeatDoorPoint();
-}
-
-void CarController::SeatDoorPoint() {
-    // Without its door clip the door point goes straight to where the clip would end: the driver's seat.
-    AIsystem_script* ai = AICarCtl.get();
-    eng::Node* seat = ai ? ai->insiceNPCSeatPos.get() : nullptr;
-    if (eng::Node* door = getOnPoint.get(); door && seat) door->setPose(seat->pos(), seat->rot());
+    if (eng::ClipPlayer* a = Anim(); HasClip(a, openDoor)) a->play(openDoor);
 }
 
 void CarController::OnRobCarOpenDoor() {
     AIsystem_script* ai = AICarCtl.get();
     if (ai)
         if (eng::Node* inside = ai->carInsideObj.get()) inside->setActiveTree(true);
-    if (eng::ClipPlayer* a = Anim(); HasClip(a, robCarOpenDoor))
-        a->play(robCarOpenDoor);
-    else
-        SeatDoorPoint();
+    if (eng::ClipPlayer* a = Anim(); HasClip(a, robCarOpenDoor)) a->play(robCarOpenDoor);
     if (!ai) return;
     InsideNPCPool* pool = InsideNPCPool::instance.get();
     eng::Node* driver = pool ? pool->GetInsideNPC() : nullptr;
@@ -554,7 +540,14 @@ void CarController::OnCloseDoor() {
 }
 
 void CarController::ResetPoint() {
-    if (eng::ClipPlayer* a = Anim()) a->stopAll();
+    if (eng::ClipPlayer* a = Anim()) {
+        // A door clip still under way ends in its own last pose first (the door shut): stopping it alone
+        // would leave the door ajar where the last frame left it.
+        for (int i = 0; i < a->clipCount(); ++i)
+            if (eng::ClipState* s = a->stateAt(i); s && s->enabled()) s->setTime(s->length());
+        a->sample();
+        a->stopAll();
+    }
     eng::Node* rest = defaultGetOnPoint.get();
     if (eng::Node* door = getOnPoint.get(); door && rest) door->setPose(rest->pos(), rest->rot());
     if (AIsystem_script* ai = AICarCtl.get())

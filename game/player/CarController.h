@@ -132,7 +132,6 @@ class CarController : public VechicleController {
     void ResetOcclusion();
     /// Attaches the shared smoke when the car is below 50 and no car holds it.
     void StartSmoke();
-    void SeatDoorPoint();
 };
 
 }  // namespace city

@@ -1,7 +1,14 @@
 // Getting in and out: the walk and its timeout, seating, the doors' timings and thefts, the exit through a
 // free driver's side, the forced exit, the crash off a motorbike and the cancel.
+#include <cmath>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/CapsuleShape.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Spawn.h"
+#include "engine/scene/Template.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/city/PoliceLevelCtl.h"
 #include "game/missions/TaskLabelController.h"
@@ -223,6 +230,98 @@ TEST_F(EntryExitTest, QuittingTheWalkStopsItAndNoDoorOpens) {
     EXPECT_EQ(player->curState, PLAYERSTATE::NORMAL);
     EXPECT_FALSE(car->enableFlag);
     EXPECT_FALSE(player->hasPending("InvokeGetOnCar"));
+}
+
+// The shipped cars with their door clips: the door swings out and shuts, the seated player is carried from
+// the get-on point's rest pose into the seat only as the clip plays, and back out on leaving, whatever the
+// body's width.
+class DoorClipTest : public EntryExitTest {
+  protected:
+    void SetUp() override {
+        EntryExitTest::SetUp();
+        if (!engine->get<eng::Animation>()) engine->addModule(std::make_unique<eng::Animation>());
+        eng::res().setRoots(eng::defaultAssetRoots());
+    }
+    void TearDown() override {
+        eng::res().clearCache();
+        eng::res().setRoots({});
+        EntryExitTest::TearDown();
+    }
+    CarController* shipped(const std::string& path, eng::vec3 pos) {
+        eng::Ref<eng::Template> t = eng::res().tmpl(path);
+        if (!t) return nullptr;
+        eng::Node* n = eng::spawn(world(), t);
+        n->setPos(pos);
+        return n->find<CarController>();
+    }
+    /// The player's position in the car's frame.
+    eng::vec3 seatedAt(const CarController* car) const { return car->node()->toLocal(player->node()->pos()); }
+    static float doorYaw(const CarController* car) {
+        return car->node()->findPath("Body/DoorL")->localEuler().y;
+    }
+};
+
+TEST_F(DoorClipTest, TheDoorClipCarriesThePlayerFromTheDoorIntoTheSeat) {
+    struct Row {
+        const char* path;
+        float halfWidth;
+        bool carjack;
+        float clip;   // its length
+        float doors;  // until the car drives, after the seat lerp
+    };
+    for (const Row r :
+         {Row{"PlayerCar/Car0", 0.9f, false, 0.5f, 1.5f}, Row{"PlayerCar/Car1", 1.f, false, 0.5f, 1.5f},
+          Row{"PlayerCar/Car4", 1.f, true, 0.8f, 2.5f}, Row{"Traffic/Car3", 0.95f, true, 0.8f, 2.5f}}) {
+        SCOPED_TRACE(r.path);
+        CarController* car = shipped(r.path, eng::vec3(0.f, 0.f, 10.f));
+        ASSERT_NE(car, nullptr);
+        car->AICarCtl->moveFlag = r.carjack;
+        const eng::vec3 rest = car->node()->toLocal(car->defaultGetOnPoint->pos());
+        EXPECT_NEAR(rest.x, -r.halfWidth - 1.2f, 1e-3f) << "1.2 left of the door";
+        arrive(car);
+        advance(0.2f);
+        EXPECT_FALSE(player->getOnCarLerpFlag);
+        advance(0.02f);
+        EXPECT_NEAR(eng::distance(seatedAt(car), rest), 0.f, 0.02f)
+            << "the clip starts where the point rests";
+        advance(r.clip * 0.4f - 0.02f);
+        EXPECT_GT(std::fabs(doorYaw(car)), 45.f);
+        // The door's free edge swings out of the body, not into it.
+        EXPECT_LT(
+            car->node()
+                ->toLocal(car->node()->findPath("Body/DoorL/Panel")->toWorld(eng::vec3(0.f, 0.f, -0.5f)))
+                .x,
+            -r.halfWidth - 0.3f);
+        EXPECT_LT(seatedAt(car).x, -r.halfWidth) << "still outside the body before the clip's point";
+        advance(r.clip * 0.6f + 0.02f);
+        const eng::vec3 seat = seatedAt(car);
+        EXPECT_GT(seat.x, -r.halfWidth + 0.3f) << "in the driver's seat";
+        EXPECT_LT(seat.x, 0.f);
+        EXPECT_NEAR(seat.y, 0.35f, 0.01f);
+        EXPECT_NEAR(doorYaw(car), 0.f, 0.5f) << "shut before driving";
+        EXPECT_FALSE(car->enableFlag);
+        advance(r.doors - r.clip);
+        EXPECT_TRUE(car->enableFlag);
+        EXPECT_NEAR(eng::distance(seatedAt(car), seat), 0.f, 1e-3f) << "seated while driving";
+
+        // Leaving: the closing clip carries him back out to the rest pose, where the reset keeps him.
+        player->changingTheCarFlag = true;
+        player->GetOffCar();
+        ASSERT_TRUE(player->changingTheCarFlag);
+        advance(0.2f);
+        EXPECT_GT(std::fabs(doorYaw(car)), 45.f);
+        advance(0.32f);
+        EXPECT_NEAR(eng::distance(seatedAt(car), rest), 0.f, 0.01f);
+        EXPECT_NEAR(doorYaw(car), 0.f, 0.5f);
+        advance(0.1f);  // the reset after the clip
+        EXPECT_NEAR(eng::distance(seatedAt(car), rest), 0.f, 0.01f) << "no jump at the reset";
+        advance(0.4f);
+        EXPECT_EQ(player->curState, PLAYERSTATE::NORMAL);
+        const eng::vec3 out = seatedAt(car);
+        EXPECT_NEAR(std::hypot(out.x - rest.x, out.z - rest.z), 0.f, 0.01f)
+            << "out where the door point rests";
+        world().destroyNow(car->node());
+    }
 }
 
 }  // namespace
