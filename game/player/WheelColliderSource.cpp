@@ -1,10 +1,12 @@
 #include "game/player/WheelColliderSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/edit/LineSink.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -19,7 +21,9 @@ constexpr float kPi = 3.14159265358979f;
 ENG_REGISTER(WheelColliderSource)
 
 void WheelColliderSource::reflect(eng::Reflect<WheelColliderSource>& r) {
-    r.field("m_dummyWheel", &WheelColliderSource::m_dummyWheel)
+    // In the editor it only draws its outline.
+    r.editMode()
+        .field("m_dummyWheel", &WheelColliderSource::m_dummyWheel)
         .field("m_rigidbody", &WheelColliderSource::m_rigidbody)
         .field("m_collider", &WheelColliderSource::m_collider)
         .field("m_wheelRadius", &WheelColliderSource::m_wheelRadius)
@@ -33,13 +37,14 @@ void WheelColliderSource::reflect(eng::Reflect<WheelColliderSource>& r) {
 }
 
 void WheelColliderSource::onCreate() {
+    if (world().editMode()) return;  // the edited file keeps its mount where it was authored
     setCenter(eng::vec3(0.f));
     setMass(m_wheelMass);
     m_suspensionCompression = 0.f;
 }
 
 void WheelColliderSource::onStart() {
-    if (m_rigidbody) return;
+    if (world().editMode() || m_rigidbody) return;
     for (eng::Node* n = node()->parent(); n; n = n->parent())
         if (eng::Body* b = n->find<eng::Body>()) {
             m_rigidbody = b;
@@ -49,6 +54,18 @@ void WheelColliderSource::onStart() {
         noBodyLogged_ = true;
         eng::Log::error(kNoBodyMessage);
     }
+}
+
+void WheelColliderSource::onFrame() {
+    if (!world().editMode()) return;
+    eng::LineSink* sink = engine().get<eng::LineSink>();
+    if (!sink) return;
+    const eng::Colour green(0.f, 1.f, 0.f, 1.f);
+    const eng::vec3 centre = node()->toWorld(m_center), up = node()->up(), fwd = node()->fwd();
+    auto at = [&](float a) { return centre + (up * std::cos(a) + fwd * std::sin(a)) * m_wheelRadius; };
+    constexpr float kStep = 0.01f;
+    for (float a = 0.f; a < 2.f * kPi; a += kStep)
+        sink->add(at(a), at(std::min(a + kStep, 2.f * kPi)), green);
 }
 
 void WheelColliderSource::Init(int forwardF, int sidewaysF) {

@@ -98,6 +98,9 @@ class WheelColliderSource : public eng::Comp {
     void onCreate() override;
     void onStart() override;
     void onStep() override;
+    /// In the editor only: the wheel's outline, a green circle of its radius in its own y-z plane, drawn as
+    /// segments every 0.01 radian into the edit host's line sink.
+    void onFrame() override;
 
     // One physics step in parts (tests drive them one by one).
     void UpdateSuspension(float h);

@@ -1,7 +1,13 @@
 // The raycast wheel: suspension by plane and by ray, spin under motor and brake, slips and the force it
 // applies; its friction curve; the tilt smoother.
+#include <cmath>
+#include <map>
+
 #include "engine/core/Log.h"
+#include "engine/edit/EditHost.h"
 #include "engine/physics/Body.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/Resources.h"
 #include "game/player/FloatQueue.h"
 #include "game/player/WheelFrictionCurveSource.h"
 #include "game/player/tests/VehicleFixture.h"
@@ -173,6 +179,63 @@ TEST_F(WheelTest, AWheelWithoutABodyLogsOnceAndPushesNothing) {
     int lines = 0;
     for (const auto& l : eng::Log::lines()) lines += l == WheelColliderSource::kNoBodyMessage;
     EXPECT_EQ(lines, 1);
+}
+
+// In the editor a wheel only draws its outline: a closed green circle of its radius in its own y-z plane,
+// and editing the shipped car changes nothing in its file.
+TEST(WheelOutline, TheEditorDrawsEachWheelOfTheShippedCarAsAGreenCircleAndKeepsTheFile) {
+    eng::Log::setEcho(false);
+    const std::string file = eng::defaultAssetRoots().front() + "/templates/PlayerCar/Car0.json";
+    std::string text;
+    ASSERT_TRUE(eng::readTextFile(file, text)) << file;
+    eng::EditHost host;
+    ASSERT_TRUE(host.loadText(text, file));
+    host.runEditFrames(1);
+    EXPECT_EQ(host.errors(), 0);
+    EXPECT_EQ(host.text(), text);
+
+    std::vector<WheelColliderSource*> wheels =
+        host.world().roots()[0]->findAllBelow<WheelColliderSource>(true);
+    ASSERT_EQ(wheels.size(), 4u);
+    const auto& lines = host.lines().lines();
+    ASSERT_FALSE(lines.empty());
+    std::map<const WheelColliderSource*, int> drawn;
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.colour, eng::Colour(0.f, 1.f, 0.f, 1.f));
+        const WheelColliderSource* owner = nullptr;
+        for (const WheelColliderSource* w : wheels) {
+            const eng::vec3 c = w->node()->pos();
+            if (std::fabs(l.a.x - c.x) < 1e-4f && std::fabs(l.b.x - c.x) < 1e-4f &&
+                std::fabs(eng::distance(l.a, c) - w->m_wheelRadius) < 1e-4f &&
+                std::fabs(eng::distance(l.b, c) - w->m_wheelRadius) < 1e-4f &&
+                std::fabs(l.a.z - c.z) <= w->m_wheelRadius + 1e-4f)
+                owner = w;
+        }
+        ASSERT_NE(owner, nullptr) << "a segment on no wheel's circle";
+        EXPECT_LE(eng::distance(l.a, l.b), 0.0101f * owner->m_wheelRadius);
+        ++drawn[owner];
+    }
+    for (const WheelColliderSource* w : wheels) {
+        EXPECT_NEAR(drawn[w] * 0.01f, 2.f * 3.14159265f, 0.011f)
+            << w->node()->name() << ": all the way round";
+    }
+    EXPECT_NEAR(eng::distance(lines.front().a, lines[static_cast<size_t>(drawn[wheels[0]]) - 1].b), 0.f,
+                1e-4f)
+        << "closed";
+}
+
+TEST(WheelOutline, AWheelWithoutABodyIsOnlyDrawnInTheEditor) {
+    eng::Log::setEcho(false);
+    eng::Log::clear();
+    eng::EditHost host;
+    ASSERT_TRUE(host.loadText(
+        R"({"format":1,"kind":"template","name":"W","nodes":[{"id":1,"name":"W","comps":[
+            {"id":2,"type":"WheelColliderSource","f":{"m_wheelRadius":0.5}}]}]})",
+        "wheel.json"));
+    host.runEditFrames(1);
+    EXPECT_FALSE(eng::Log::contains("Unable to find associated Rigidbody"));
+    EXPECT_EQ(host.errors(), 0);
+    EXPECT_FALSE(host.lines().lines().empty());
 }
 
 }  // namespace
