@@ -112,6 +112,19 @@ float segmentBox(vec2 a, vec2 b, const Box& box) {
         d = std::min(d, pointSegment(box.c + box.h * s, a, b));
     return d;
 }
+float cross2(vec2 a, vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+// The distance between two segments: zero when they cross, else attained at an end of one.
+float segmentSegment(vec2 a, vec2 b, vec2 c, vec2 d) {
+    const float d1 = cross2(b - a, c - a), d2 = cross2(b - a, d - a);
+    const float d3 = cross2(d - c, a - c), d4 = cross2(d - c, b - c);
+    if (((d1 > 0.f && d2 < 0.f) || (d1 < 0.f && d2 > 0.f)) &&
+        ((d3 > 0.f && d4 < 0.f) || (d3 < 0.f && d4 > 0.f)))
+        return 0.f;
+    return std::min(std::min(pointSegment(a, c, d), pointSegment(b, c, d)),
+                    std::min(pointSegment(c, a, b), pointSegment(d, a, b)));
+}
 bool inPolygon(vec2 p, const std::vector<vec2>& poly) {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -543,6 +556,21 @@ bool LotPlan::Generate(const std::vector<RoadLine>& roads, const std::vector<vec
                     errors.push_back(file + ":" + std::to_string(f.line) + ": a fence piece of lot " + f.lot +
                                      " falls on a block border at " + PlacementCsv::Num(s.x) + ", " +
                                      PlacementCsv::Num(s.y));
+                    continue;
+                }
+                // A fence stands on the sidewalk's outer edge at most: one nearer a road's centre line (a lot
+                // corner reaching round a curve) would stand in a lane and stop the traffic there.
+                const vec2 from = a + dir * (len * static_cast<float>(k) / static_cast<float>(pieces));
+                const vec2 to = a + dir * (len * static_cast<float>(k + 1) / static_cast<float>(pieces));
+                const RoadLine* near = nullptr;
+                for (const RoadLine& r : roads)
+                    for (size_t q = 0; q + 1 < r.pts.size() && !near; ++q)
+                        if (segmentSegment(from, to, r.pts[q], r.pts[q + 1]) < kRoadClearance - kFenceSlack)
+                            near = &r;
+                if (near) {
+                    errors.push_back(file + ":" + std::to_string(f.line) + ": a fence piece of lot " + f.lot +
+                                     " at " + PlacementCsv::Num(s.x) + ", " + PlacementCsv::Num(s.y) +
+                                     " reaches into road " + near->name);
                     continue;
                 }
                 const float y = yaw < 0.f ? yaw + 360.f : yaw;

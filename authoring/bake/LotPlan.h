@@ -81,6 +81,8 @@ class LotPlan {
                   std::vector<PlacementRow>& rows, std::vector<std::string>& errors) const;
 
     static constexpr float kRoadClearance = 11.f;
+    /// How much nearer than kRoadClearance a fence may come: a curve's chords lie that far inside its arc.
+    static constexpr float kFenceSlack = 0.2f;
     static constexpr float kPointClearance = 3.f;
     static constexpr float kBorderClearance = 0.5f;
     /// True when the point is at least kBorderClearance from every block border.

@@ -161,6 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"unfillable", "city/lots.txt",
                             "lot Z style=belt seed=1 fill=office_b:40\n -194 -94\n 194 -94\n 194 -61\n",
                             "lot Z holds only"},
+                      // A fenced lot whose corner reaches round the ring's south-east curve into its lanes.
+                      Fault{"fenceinroad", "city/lots.txt",
+                            "lot Z style=belt seed=1 fill=tree_b:1\n 112 -36\n 141 -36\n 141 -7\n 112 -7\n"
+                            "fence Z kind=fence_seg\n",
+                            "lots.txt:95: a fence piece of lot Z at 126.5, -36 reaches into road CSE"},
                       Fault{"badrow", "city/placements/motors.csv", "Motors,Motor,,1,0\n",
                             "motors.csv:9: expected 9 cells"}),
     [](const ::testing::TestParamInfo<Fault>& i) { return std::string(i.param.name); });
@@ -239,6 +244,19 @@ TEST(BakedBlocks, TheFirstCityKeepsItsInvariants) {
     for (eng::Node* r : engine.world().roots())
         if (!grid) grid = r->findBelow<BlockMapDateNew>(true);
     ASSERT_NE(grid, nullptr);
+    LotPlan plan;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(plan.Parse(read(std::string(CITY_ASSETS) + "/city/lots.txt"), "lots.txt", errors));
+    std::vector<const Lot*> fenced;
+    for (const FenceRule& f : plan.fences)
+        for (const Lot& l : plan.lots)
+            if (l.name == f.lot) fenced.push_back(&l);
+    ASSERT_EQ(fenced.size(), 2u);
+    roadInfoListNew* network = nullptr;
+    for (eng::Node* r : engine.world().roots())
+        if (!network) network = r->findBelow<roadInfoListNew>(true);
+    ASSERT_NE(network, nullptr);
+    const std::vector<RoadLine> roads = BlockBake::RoadLines(*network);
     int pieces[3][20] = {};
     int motors = 0, walls = 0, placed = 0;
     for (int y = 0; y < grid->Rows(); ++y)
@@ -259,15 +277,23 @@ TEST(BakedBlocks, TheFirstCityKeepsItsInvariants) {
             }
             for (const PlayerWallInfo& w : b.playerWall) {
                 ++walls;
-                // Lot C spans x 61..139, z -39..39 and lot F x 61..139, z 61..139: their edges only.
-                const eng::vec3 p = w.position;
-                const bool inX = p.x >= 61.f - 0.01f && p.x <= 139.f + 0.01f;
-                const bool edgeX = std::fabs(p.x - 61.f) < 0.01f || std::fabs(p.x - 139.f) < 0.01f;
-                const bool c = (inX && (std::fabs(p.z + 39.f) < 0.01f || std::fabs(p.z - 39.f) < 0.01f)) ||
-                               (edgeX && p.z > -39.f && p.z < 39.f);
-                const bool f = (inX && (std::fabs(p.z - 61.f) < 0.01f || std::fabs(p.z - 139.f) < 0.01f)) ||
-                               (edgeX && p.z > 61.f && p.z < 139.f);
-                EXPECT_TRUE(c || f) << "a wall at " << p.x << ", " << p.z;
+                // On an edge of a fenced lot, and never nearer a road's centre line than the sidewalk's edge.
+                const eng::vec2 p(w.position.x, w.position.z);
+                bool onEdge = false;
+                for (const Lot* lot : fenced)
+                    for (size_t i = 0; i < lot->poly.size(); ++i) {
+                        const eng::vec2 a = lot->poly[i], d = lot->poly[(i + 1) % lot->poly.size()] - a;
+                        const float t = std::clamp(glm::dot(p - a, d) / glm::dot(d, d), 0.f, 1.f);
+                        if (glm::length(a + d * t - p) < 0.01f) onEdge = true;
+                    }
+                EXPECT_TRUE(onEdge) << "a wall at " << p.x << ", " << p.y;
+                for (const RoadLine& road : roads)
+                    for (size_t k = 0; k + 1 < road.pts.size(); ++k) {
+                        const eng::vec2 a = road.pts[k], d = road.pts[k + 1] - a;
+                        const float t = std::clamp(glm::dot(p - a, d) / glm::dot(d, d), 0.f, 1.f);
+                        EXPECT_GE(glm::length(a + d * t - p), LotPlan::kRoadClearance - LotPlan::kFenceSlack)
+                            << "a wall at " << p.x << ", " << p.y << " stands in road " << road.name;
+                    }
             }
         }
     for (auto& kind : pieces)
