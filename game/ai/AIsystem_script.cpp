@@ -91,6 +91,9 @@ void AIsystem_script::ResetCar() {
     if (eng::Body* b = body_.get()) {
         b->setDrag(0.f);
         b->setAngularDrag(0.1f);
+        // Nor with the motion of the last one: the pool places the car on another road facing another way.
+        b->setVelocity(eng::vec3(0.f));
+        b->setAngularVelocityRad(eng::vec3(0.f));
     }
     // A new life starts without the stops and timers of the last one.
     obstacleFlag = preFlag = false;

@@ -321,6 +321,25 @@ TEST_F(DriverTest, TheMotorPullsTheVelocityTowardTheWantedOneBySnappyness) {
     EXPECT_EQ(b->angularVelocityRad(), eng::vec3(0.f));
 }
 
+// A car handed out again is placed on another road facing another way: the motion of its last life must not
+// carry it sideways off its new lane.
+TEST_F(DriverTest, ACarHandedOutAgainStartsAtRest) {
+    AIsystem_script* c = car(eng::vec3(0.f));
+    frame();
+    eng::Body* b = c->node()->find<eng::Body>();
+    b->setVelocity(eng::vec3(0.f, 0.f, 13.f));
+    b->setAngularVelocityRad(eng::vec3(0.f, 1.5f, 0.f));
+    c->node()->setActiveTree(false);
+    frame();
+    c->ResetCar();
+    c->node()->setPos(eng::vec3(100.f, 0.f, 0.f));
+    c->node()->setFwd(eng::vec3(-1.f, 0.f, 0.f));
+    EXPECT_EQ(b->velocity(), eng::vec3(0.f));
+    EXPECT_EQ(b->angularVelocityRad(), eng::vec3(0.f));
+    frame();
+    EXPECT_NEAR(c->node()->pos().z, 0.f, 1e-4f);
+}
+
 TEST_F(DriverTest, TheNoseSensorCountsOnlyWhatEnteredAndNeverGoesBelowZero) {
     AIsystem_script* c = car(eng::vec3(0.f));
     auto* nose = world().create("NoseTrigger", c->node())->add<AICarForwardCheck>();
