@@ -30,6 +30,16 @@ void AIMovementMotor::onStep() {
     if (b->usesGravity()) deltaVelocity_.y = 0.f;
     b->push(deltaVelocity_ * snappyness, eng::PushMode::Accel);
     b->setAngularVelocityRad(eng::vec3(0.f));
+    // A knock (a car's push) can tip the body within a step and nothing turns a person about a level axis
+    // again: lying on his side he would never walk on. He stands up at his heading, or, lying face up or
+    // down, facing where his head lay.
+    const eng::vec3 up = node()->up();
+    if (up.y < kUpright) {
+        eng::vec3 heading = node()->fwd();
+        heading.y = 0.f;
+        if (eng::sqrLength(heading) < 1e-4f) heading = eng::vec3(up.x, 0.f, up.z);
+        if (eng::sqrLength(heading) > 1e-8f) node()->setFwd(eng::safeNormal(heading));
+    }
 }
 
 }  // namespace city

@@ -15,6 +15,8 @@ class AIMovementMotor : public eng::Comp {
     ENG_COMP(AIMovementMotor, eng::Comp)
   public:
     static constexpr float kDefaultSnappyness = 20.f;
+    /// The body's up·world up below which the step stands it up again (a tilt of about 0.8 degrees).
+    static constexpr float kUpright = 0.9999f;
     float speed = 0.f;                      ///< wanted speed, set by the states
     float snappyness = kDefaultSnappyness;  ///< how fast the body reaches it, per second
     eng::vec3 movementDirection{0.f};       ///< wanted direction, set by the states

@@ -1,5 +1,6 @@
 // Steering: the wall slide, the sidewalk walk with its dead ends, the chase, the attack path, the motor.
 #include "engine/physics/Body.h"
+#include "engine/physics/CapsuleShape.h"
 #include "game/ai/tests/AIFixture.h"
 #include "game/city/RoadPointInfo.h"
 
@@ -161,6 +162,34 @@ TEST_F(SteeringTest, TheMotorSquaresTheDirectionLengthBrakesOnlyHorizontallyAndN
     EXPECT_LT(body->velocity().x, 3.f);
     EXPECT_LT(body->velocity().y, -2.f);
     EXPECT_EQ(body->angularVelocityRad(), eng::vec3(0.f));
+}
+
+// A car's knock may tip a person over within a physics step; nothing turns him about a level axis again, so
+// the motor stands him up at his heading (lying on his side he would never walk on, and the traffic would
+// wait behind him).
+TEST_F(SteeringTest, TheMotorStandsAKnockedOverPersonUpAtHisHeading) {
+    struct Row {
+        eng::vec3 fwd, up, heading;
+    };
+    const Row rows[] = {
+        {{0.6f, 0.f, 0.8f}, {0.f, 1.f, 0.f}, {0.6f, 0.f, 0.8f}},  // upright: left as he is
+        {{0.f, 0.f, 1.f}, {-1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}},     // on his side
+        {{0.f, -1.f, 0.f}, {0.f, 0.f, 1.f}, {0.f, 0.f, 1.f}},     // face down: he faces where his head lay
+        {{0.f, 0.5f, 0.866f}, {0.f, 0.866f, -0.5f}, {0.f, 0.f, 1.f}},  // tipped 30 degrees back
+    };
+    for (const Row& r : rows) {
+        eng::Node* n = world().create("Person");
+        n->setPos(eng::vec3(0.f, 0.f, 0.f));
+        n->setRot(eng::lookRotation(r.fwd, r.up));
+        n->add<eng::Body>()->setGravity(false);
+        n->add<eng::CapsuleShape>();
+        n->add<AIMovementMotor>();
+        frame();
+        EXPECT_NEAR(eng::dot(n->up(), eng::vec3(0.f, 1.f, 0.f)), 1.f, 1e-4f) << r.up.x << "," << r.up.z;
+        EXPECT_NEAR(eng::dot(n->fwd(), r.heading), 1.f, 1e-4f) << r.up.x << "," << r.up.z;
+        world().destroyLater(n);
+        frame();
+    }
 }
 
 }  // namespace
