@@ -9,20 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/SceneDesc.h"
-#include "engine/scene/Scenes.h"
-#include "engine/scene/Template.h"
-#include "engine/store/KvStore.h"
-#include "engine/ui/Ui.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/city/BlockMapDateNew.h"
@@ -30,11 +18,9 @@
 #include "game/city/GameController.h"
 #include "game/city/NPCPoolController.h"
 #include "game/city/RoadPointNew.h"
-#include "game/city/tests/CityFixture.h"
-#include "game/foundation/GameContext.h"
-#include "game/foundation/GlobalInf.h"
-#include "game/player/HealthController.h"
+#include "game/city/VirtualMapController.h"
 #include "game/player/PlayerController.h"
+#include "tests/CityHarness.h"
 
 namespace city::test {
 namespace {
@@ -79,62 +65,10 @@ std::string fmt(eng::vec3 v) {
     return o.str();
 }
 
-// The game's modules over the baked city, a returning player's progress, and the player's stand-in.
-class CityRun {
+// Free roam on the baked city with the player's stand-in walking the loop.
+class CityRun : public CityHarness {
   public:
-    explicit CityRun(uint64_t seed) {
-        eng::Log::setEcho(false);
-        resetStatics();
-        resetCityStatics();
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.store = store_.get();
-        cfg.seed = seed;
-        cfg.seedGiven = true;
-        engine = std::make_unique<eng::Engine>(cfg);
-        GameContext::bind(engine.get());
-        std::string err;
-        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "city"}, err);
-        eng::installPhysics(*engine);
-        engine->addModule(std::make_unique<eng::Ui>(*engine));
-        engine->addModule(std::make_unique<eng::Animation>());
-        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
-        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
-        if (render) engine->addModule(std::move(render));
-        eng::res().setRoots(eng::defaultAssetRoots());
-        // Past the first launch, every area of the city open.
-        GlobalInf::firstOpenGameFlag = false;
-        GlobalInf::gameState = 7;
-        GlobalInf::gameLevel = 3;
-        ok = scenes->readBuildList() && scenes->activateNow("Trivanes");
-        if (!ok) return;
-        if (!PlayerController::instance) {
-            eng::Node* n = engine->world().create("Player");
-            n->setLayer("Player");
-            auto* h = n->add<HealthController>();
-            h->playerFlag = true;
-            auto* p = n->add<PlayerController>();
-            p->healCtl = h;
-        }
-        // Traffic needs vehicles to place; until the scene wires its own, a bare driver stands in.
-        if (AICarPoolController* cars = AICarPoolController::instance.get();
-            cars && cars->aiCarPreferb.empty()) {
-            std::string error;
-            auto desc = eng::parseSceneText(
-                R"({"format":1,"kind":"template","name":"Car","nodes":[{"id":1,"name":"Car","layer":"Car",)"
-                R"("comps":[{"id":2,"type":"AIsystem_script"}]}]})",
-                "scenario car", error);
-            carTemplate_ = std::make_unique<eng::Template>("Scenario/Car", desc);
-            cars->aiCarPreferb.assign(8, eng::Ref<eng::Template>(carTemplate_.get()));
-        }
-        engine->runFrame(kFrame);
-    }
-    ~CityRun() {
-        engine.reset();
-        GameContext::bind(nullptr);
-        resetCityStatics();
-        resetStatics();
-    }
+    explicit CityRun(uint64_t seed) : CityHarness(seed, kFrame) {}
 
     // Walks the loop for the given seconds, checking and logging every new queued person and placed car.
     void walk(float seconds) {
@@ -162,8 +96,6 @@ class CityRun {
         }
     }
 
-    std::unique_ptr<eng::Engine> engine;
-    bool ok = false;
     std::string log;
     int persons = 0, carsPlaced = 0;
 
@@ -186,7 +118,9 @@ class CityRun {
         log += "frame " + std::to_string(frame_) + " person " + fmt(g.pos) + "\n";
         SCOPED_TRACE("person queued at frame " + std::to_string(frame_) + " at " + fmt(g.pos));
         EXPECT_GT(player.toLocal(g.pos).z, 0.f) << "in front of the player";
-        EXPECT_LT(eng::distance(g.pos, player.pos()), 80.f);
+        // Within the pool's recycle radius (twice the spawn distance).
+        EXPECT_LT(eng::distance(g.pos, player.pos()),
+                  std::sqrt(NPCPoolController::instance->NPCRecycleDIstance));
         ASSERT_TRUE(g.curPos && g.prePos);
         const float side = besideLine(g.pos, g.prePos->position, g.curPos->position);
         // The spot is put square to its point's own axis; on the ring's corners that axis turns half a
@@ -216,8 +150,6 @@ class CityRun {
         EXPECT_TRUE(std::fabs(side - 1.75f) < 0.05f || std::fabs(side - 5.25f) < 0.05f) << side;
     }
 
-    std::unique_ptr<eng::KvStore> store_ = eng::makeMemoryKv();
-    std::unique_ptr<eng::Template> carTemplate_;
     float walked_ = 0.f;
     int frame_ = 0;
 };
@@ -228,6 +160,25 @@ TEST(CityScenario, ThreeMinutesRoundTheDistrictSpawnOnlyWhereTheCityMay) {
     run.walk(180.f);
     EXPECT_GT(run.persons, 20);
     EXPECT_GT(run.carsPlaced, 10);
+}
+
+// A player standing still halfway along a block still gets pedestrian spots: the walk of the spawn distance
+// along the roads from there must not end on the road ends (next to the crossings, where it places nobody)
+// in every direction.
+TEST(CityScenario, APlayerStandingHalfwayAlongABlockGetsPedestrianSpots) {
+    CityRun run(7);
+    ASSERT_TRUE(run.ok) << "the baked city did not load";
+    CitySenceController* city = CitySenceController::instance.get();
+    ASSERT_TRUE(city && city->virtualMapController);
+    VirtualMapController& map = *city->virtualMapController;
+    for (eng::vec3 stop :
+         {eng::vec3(-100, 0, 41), eng::vec3(0, 0, -41), eng::vec3(100, 0, 41), eng::vec3(0, 0, 141)})
+        for (float distance : {city->npcProduceDistance, city->npcProduceDistanceInCar}) {
+            map.GetPlayerLocation(stop);
+            map.GetNpcProducePosByRoad(distance);
+            EXPECT_FALSE(map.npcProducePos.empty())
+                << "at " << fmt(stop) << ", " << distance << " along the roads";
+        }
 }
 
 TEST(CityScenario, AMissionEmptiesTheCityAndFreeRoamRefillsIt) {

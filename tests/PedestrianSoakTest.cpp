@@ -11,30 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/math/Math.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/SceneDesc.h"
-#include "engine/scene/Scenes.h"
-#include "engine/scene/Template.h"
-#include "engine/store/KvStore.h"
-#include "engine/ui/Ui.h"
-#include "game/ai/AICarPoolController.h"
 #include "game/ai/AIController.h"
 #include "game/city/NPCPoolController.h"
 #include "game/city/RoadInfoNew.h"
 #include "game/city/roadInfoListNew.h"
-#include "game/city/tests/CityFixture.h"
-#include "game/foundation/GameContext.h"
-#include "game/foundation/GlobalInf.h"
-#include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
+#include "tests/CityHarness.h"
 
 namespace city::test {
 namespace {
@@ -52,54 +36,9 @@ float besideSegment(eng::vec3 p, eng::vec3 a, eng::vec3 b) {
 
 class PedestrianSoak : public ::testing::TestWithParam<uint64_t> {
   protected:
-    void TearDown() override {
-        engine.reset();
-        GameContext::bind(nullptr);
-        resetCityStatics();
-    }
     bool start(uint64_t seed) {
-        eng::Log::setEcho(false);
-        resetCityStatics();
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.store = store.get();
-        cfg.seed = seed;
-        cfg.seedGiven = true;
-        engine = std::make_unique<eng::Engine>(cfg);
-        GameContext::bind(engine.get());
-        std::string err;
-        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "soak"}, err);
-        eng::installPhysics(*engine);
-        engine->addModule(std::make_unique<eng::Ui>(*engine));
-        engine->addModule(std::make_unique<eng::Animation>());
-        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
-        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
-        if (render) engine->addModule(std::move(render));
-        eng::res().setRoots(eng::defaultAssetRoots());
-        GlobalInf::firstOpenGameFlag = false;
-        GlobalInf::gameState = 7;
-        GlobalInf::gameLevel = 3;
-        if (!scenes->readBuildList() || !scenes->activateNow("Trivanes")) return false;
-        if (!PlayerController::instance) {
-            eng::Node* n = engine->world().create("Player");
-            n->setLayer("Player");
-            auto* h = n->add<HealthController>();
-            h->playerFlag = true;
-            auto* p = n->add<PlayerController>();
-            p->healCtl = h;
-        }
-        if (AICarPoolController* cars = AICarPoolController::instance.get();
-            cars && cars->aiCarPreferb.empty()) {
-            std::string error;
-            auto desc = eng::parseSceneText(
-                R"({"format":1,"kind":"template","name":"Car","nodes":[{"id":1,"name":"Car","layer":"Car",)"
-                R"("comps":[{"id":2,"type":"AIsystem_script"}]}]})",
-                "soak car", error);
-            car = std::make_unique<eng::Template>("Soak/Car", desc);
-            cars->aiCarPreferb.assign(8, eng::Ref<eng::Template>(car.get()));
-        }
-        engine->runFrame(kFrame);
-        return true;
+        city = std::make_unique<CityHarness>(seed, kFrame);
+        return city->ok;
     }
     float awayFromRoads(eng::vec3 p) const {
         float best = 1e9f;
@@ -110,9 +49,7 @@ class PedestrianSoak : public ::testing::TestWithParam<uint64_t> {
         return best;
     }
 
-    std::unique_ptr<eng::KvStore> store = eng::makeMemoryKv();
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::Template> car;
+    std::unique_ptr<CityHarness> city;
 };
 
 TEST_P(PedestrianSoak, TenMinutesOfFreeRoamKeepEveryPersonOnTheGroundMovingAndFiledOnce) {
@@ -135,8 +72,8 @@ TEST_P(PedestrianSoak, TenMinutesOfFreeRoamKeepEveryPersonOnTheGroundMovingAndFi
         if (f % 1800 == 0)
             for (auto& [ai, t] : tracks) t.seen = false;  // a teleport is no walk
         // The stand-in is held at its stop: without the blocks' colliders under it, it would fall.
-        player->node()->setPos(kStops[(f / 1800) % 4]);
-        engine->runFrame(kFrame);
+        city->Place(kStops[(f / 1800) % 4]);
+        city->engine->runFrame(kFrame);
         if (f % kSampleFrames) continue;
         const float dt = static_cast<float>(kFrame) * kSampleFrames;
         most = std::max(most, pool->enableAIList.size());

@@ -14,23 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/Scenes.h"
-#include "engine/store/KvStore.h"
-#include "engine/ui/Ui.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/ai/PoliceCar.h"
-#include "game/city/CitySenceController.h"
 #include "game/city/GameController.h"
 #include "game/city/LightSystemNew.h"
 #include "game/city/NPCPoolController.h"
@@ -38,11 +28,9 @@
 #include "game/city/RoadInfoNew.h"
 #include "game/city/RoadPointNew.h"
 #include "game/city/roadInfoListNew.h"
-#include "game/city/tests/CityFixture.h"
-#include "game/foundation/GameContext.h"
-#include "game/foundation/GlobalInf.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
+#include "tests/CityHarness.h"
 
 namespace city::test {
 namespace {
@@ -80,50 +68,9 @@ void OnEntry(const AIsystem_script&, const RoadPointNew& entry, int slot) {
     if (!entry.threeCrossFlag && (slot == 1) != light->straitFlag) ++current->wrongExit;
 }
 
-class TrafficRun {
+class TrafficRun : public CityHarness {
   public:
-    explicit TrafficRun(uint64_t seed) {
-        eng::Log::setEcho(false);
-        resetStatics();
-        resetCityStatics();
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.store = store_.get();
-        cfg.seed = seed;
-        cfg.seedGiven = true;
-        engine = std::make_unique<eng::Engine>(cfg);
-        GameContext::bind(engine.get());
-        std::string err;
-        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "city"}, err);
-        eng::installPhysics(*engine);
-        engine->addModule(std::make_unique<eng::Ui>(*engine));
-        engine->addModule(std::make_unique<eng::Animation>());
-        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
-        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
-        if (render) engine->addModule(std::move(render));
-        eng::res().setRoots(eng::defaultAssetRoots());
-        // Past the first launch, every area of the city open.
-        GlobalInf::firstOpenGameFlag = false;
-        GlobalInf::gameState = 7;
-        GlobalInf::gameLevel = 3;
-        ok = scenes->readBuildList() && scenes->activateNow("Trivanes");
-        if (!ok) return;
-        if (!PlayerController::instance) {
-            eng::Node* n = engine->world().create("Player");
-            n->setLayer("Player");
-            auto* h = n->add<HealthController>();
-            h->playerFlag = true;
-            auto* p = n->add<PlayerController>();
-            p->healCtl = h;
-        }
-        engine->runFrame(kFrame);
-    }
-    ~TrafficRun() {
-        engine.reset();
-        GameContext::bind(nullptr);
-        resetCityStatics();
-        resetStatics();
-    }
+    explicit TrafficRun(uint64_t seed) : CityHarness(seed, kFrame) {}
 
     // The asphalt: every road's centre line (7 either side) and every crossing's square of ends.
     void MapRoads() {
@@ -168,11 +115,7 @@ class TrafficRun {
         const int moveEvery = static_cast<int>(120.0 / kFrame);
         std::vector<AIsystem_script*> before;
         for (int f = 0; f < frames; ++f) {
-            if (f % moveEvery == 0) {
-                player->node()->setPos(kStands[(f / moveEvery) % 4]);
-                if (eng::Body* b = player->node()->find<eng::Body>())
-                    b->teleport(kStands[(f / moveEvery) % 4]);
-            }
+            if (f % moveEvery == 0) Place(kStands[(f / moveEvery) % 4]);
             engine->runFrame(kFrame);
             if (f % kSampleFrames != 0) continue;
             const double t = f * kFrame;
@@ -191,8 +134,6 @@ class TrafficRun {
         }
     }
 
-    std::unique_ptr<eng::Engine> engine;
-    bool ok = false;
     int placed = 0, recycled = 0, offRoad = 0, tilted = 0, badHeight = 0, badLists = 0, longStands = 0;
     double longestStand = 0.0, speedSum = 0.0;
     long driving = 0, stopped = 0, samples = 0;
@@ -279,7 +220,6 @@ class TrafficRun {
     };
     std::vector<std::pair<eng::vec3, eng::vec3>> segments_;
     std::vector<Square> squares_;
-    std::unique_ptr<eng::KvStore> store_ = eng::makeMemoryKv();
     std::map<const AIsystem_script*, double> standSince_;
     std::map<const AIsystem_script*, bool> reported_;
 };
