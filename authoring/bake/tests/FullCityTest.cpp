@@ -1,0 +1,277 @@
+// The full city's road network, made from its street layout beside the first city and baked in process by
+// the roads recipe.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "authoring/bake/CityLayout.h"
+#include "authoring/bake/RoadBake.h"
+#include "authoring/bake/RoadSketch.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/math/Math.h"
+#include "engine/scene/JsonFile.h"
+#include "game/city/BlockMapDateNew.h"
+#include "game/city/RoadInfoNew.h"
+#include "game/city/RoadPathInfo.h"
+#include "game/city/VirtualMapController.h"
+#include "game/city/roadInfoListNew.h"
+
+namespace city::bake {
+namespace {
+
+std::string read(const std::string& p) {
+    std::string s;
+    eng::readTextFile(p, s);
+    return s;
+}
+
+const std::string kDir = CITY_CITY_DIR;
+
+RoadSketch parsed(const std::string& file) {
+    RoadSketch s;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(s.parse(read(file), file, errors)) << (errors.empty() ? "" : errors.front());
+    return s;
+}
+
+// The layout's sketch, generated in process.
+bool generate(const std::string& layoutText, std::string& sketch, std::vector<std::string>& errors,
+              const std::string& fileName = "city.layout") {
+    CityLayout layout;
+    const RoadSketch first = parsed(kDir + "/first.sketch");
+    return layout.Parse(layoutText, fileName, errors) && layout.Generate(first, sketch, errors);
+}
+
+TEST(FullCityLayout, TheCommittedSketchIsWhatTheLayoutMakes) {
+    std::string sketch;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(generate(read(kDir + "/full.layout"), sketch, errors, kDir + "/full.layout"))
+        << errors.front();
+    EXPECT_EQ(sketch, read(kDir + "/full.sketch"))
+        << "full.sketch is out of date: run citylayout assets/city/full.layout assets/city/full.sketch";
+}
+
+TEST(FullCityLayout, TheFirstCitysRoadsKeepTheirIndicesNamesAndPoints) {
+    const RoadSketch first = parsed(kDir + "/first.sketch");
+    const RoadSketch full = parsed(kDir + "/full.sketch");
+    ASSERT_EQ(first.roads.size(), 21u);
+    ASSERT_GT(full.roads.size(), first.roads.size());
+    for (size_t i = 0; i < first.roads.size(); ++i) {
+        const SketchRoad &a = first.roads[i], &b = full.roads[i];
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.index, static_cast<int>(i));
+        EXPECT_EQ(b.oneway, a.oneway);
+        ASSERT_EQ(b.points.size(), a.points.size()) << a.name;
+        for (size_t k = 0; k < a.points.size(); ++k)
+            EXPECT_EQ(b.points[k], a.points[k]) << a.name << " " << k;
+    }
+}
+
+// Each faulty layout names the line at fault.
+TEST(FullCityLayout, FaultyLayoutsFailNamingTheirLine) {
+    const std::string head = "grid -800 -900 800 900\nkeep first.sketch\n";
+    // The first city's own lines, so the kept roads are made again; line 3 onward.
+    const std::string firstCity =
+        "line x -150 -50..150\nline x 150 -50..150\nline z -50 -150..150\nline z 150 -150..150\n"
+        "corner -150 -50 40\ncorner 150 -50 40\ncorner -150 150 40\ncorner 150 150 40\n"
+        "line x -50 -50..150\nline x 50 -50..150\nline z 50 -150..150\n";  // lines 3-13
+    struct Case {
+        const char* what;
+        std::string extra;  // from line 14
+        std::string message;
+    } cases[] = {
+        {"a street ending in nothing", "line x 250 -250..250\n", "city.layout:14: line x 250 ends at -250"},
+        {"two lines ending together without a corner",
+         "line x 400 -500..-300\nline x 600 -500..-300\nline z -500 400..600\nline z -300 400..600\n"
+         "corner 400 -500 40\ncorner 600 -500 40\ncorner 400 -300 40\n",
+         "city.layout:15: the lines end together at (600, -300) without a corner"},
+        {"a corner where no lines end", "corner 0 0 40\n",
+         "city.layout:14: no two lines end together at (0, 0)"},
+        {"a stretch written backwards", "line x 250 50..-250\n", "city.layout:14: a stretch is written a..b"},
+        {"a line given twice", "line x -50 -250..-150\n",
+         "city.layout:14: line x -50 is already given at line 11"},
+        {"crossings too close for a road", "line x 70 -50..150\n", "is shorter than"},
+        {"an S-bend between places that are not neighbouring crossings", "sbend x -50 -50..150 8\n",
+         "city.layout:14: no road runs between two crossings at -50 and 150"},
+        {"a one-way stretch with no road", "oneway z 250 -100..100 +\n", "city.layout:14: no straight road"},
+        {"a pin past the last road", "detour x -50 -50..50 3 -30..30 index=400 name=Moved\n",
+         "city.layout:14: road Moved is pinned at index 400"},
+        {"a pin taken by a kept road", "detour x -50 -50..50 3 -30..30 index=4 name=Moved\n",
+         "are both pinned at index 4"},
+        {"an unknown statement", "avenue x 0\n", "city.layout:14: unknown or incomplete statement"},
+    };
+    {
+        std::string sketch;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(generate(head + firstCity, sketch, errors)) << errors.front();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string sketch;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(generate(head + firstCity + c.extra, sketch, errors));
+        bool found = false;
+        for (const std::string& e : errors) found = found || e.find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << (errors.empty() ? "no error" : errors.front());
+    }
+    // A layout that drops one of the first city's streets cannot keep its roads.
+    std::string sketch;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(generate(head + firstCity.substr(0, firstCity.rfind("line z 50")), sketch, errors));
+    EXPECT_NE(errors.front().find("city.layout:2: road"), std::string::npos) << errors.front();
+}
+
+// The full sketch baked once per process, with what the conversion logged.
+struct FullCity : ::testing::Test {
+    static inline std::unique_ptr<RoadBake> bake;
+    static inline std::vector<std::string> logged;
+    static inline std::string setupError;
+
+    static void SetUpTestSuite() {
+        eng::Log::setEcho(false);
+        eng::Log::clear();
+        bake = std::make_unique<RoadBake>();
+        const std::string out = testing::TempDir() + "/full-city-" + std::to_string(::getpid());
+        if (!bake->Load(kDir + "/full.sketch") || !bake->Import(out) || !bake->Run() || !bake->Validate())
+            setupError = bake->errors().empty() ? "the bake failed" : bake->errors().front();
+        else if (eng::Log::errorCount() != 0)
+            setupError = "errors while baking";
+        logged = eng::Log::lines();
+    }
+    void SetUp() override { ASSERT_TRUE(setupError.empty()) << setupError; }
+    static void TearDownTestSuite() { bake.reset(); }
+    static std::string name(const RoadInfoNew* r) { return r->node()->name(); }
+};
+
+TEST_F(FullCity, EveryRoadEndHoldsTheSlotsTheConversionDefines) {
+    roadInfoListNew* roads = bake->roads();
+    ASSERT_EQ(roads->roadList.size(), bake->sketch().roads.size());
+    int fourWay = 0, threeWay = 0, joints = 0;
+    for (const auto& ref : roads->roadList) {
+        RoadInfoNew* road = ref.get();
+        SCOPED_TRACE(name(road));
+        const int n = static_cast<int>(road->roadPointList.size());
+        ASSERT_GE(n, 4);  // persons walk and cars spawn on every road
+        for (int i = 1; i < n - 1; ++i) ASSERT_EQ(road->roadPointList[static_cast<size_t>(i)].SlotCount(), 2);
+        for (RoadPointNew* e : {road->First(), road->Last()}) {
+            ASSERT_EQ(e->SlotCount(), 4);
+            EXPECT_EQ(e->GetLinkPoint(0), e == road->First()
+                                              ? &road->roadPointList[1]
+                                              : &road->roadPointList[static_cast<size_t>(n - 2)]);
+            int filled = 0;
+            for (int s = 1; s <= 3; ++s) {
+                RoadPointNew* q = e->GetLinkPoint(s);
+                if (!q) continue;
+                ++filled;
+                EXPECT_TRUE(q->IsRoadEnd());
+                EXPECT_NE(q->roadInfo.get(), road);
+                EXPECT_FLOAT_EQ(e->roadDistance[static_cast<size_t>(s)],
+                                eng::distance(q->position, e->position));
+                const eng::vec3 d = q->position - e->position;
+                if (s == 1 && e->crossFlag) {
+                    EXPECT_GT(std::fabs(eng::dot(d, e->forward)), 15.f);
+                }
+                if (s >= 2) {
+                    EXPECT_GT(std::fabs(eng::dot(d, e->right)), 5.f);
+                }
+            }
+            ASSERT_GE(filled, 1);
+            if (!e->crossFlag) {
+                ++joints;
+                EXPECT_EQ(filled, 1);
+                EXPECT_NEAR(e->roadDistance[1], 0.f, 1e-3f);
+            } else if (e->threeCrossFlag) {
+                ++threeWay;
+                EXPECT_EQ(filled, 2);
+            } else {
+                ++fourWay;
+                EXPECT_EQ(filled, 3);
+            }
+        }
+    }
+    EXPECT_EQ(fourWay % 4, 0);
+    EXPECT_EQ(threeWay % 3, 0);
+    EXPECT_EQ(joints % 2, 0);
+    EXPECT_GT(fourWay, 8);  // the first city's two, and those the streets around it add
+    // Nothing the conversion warned about (an end left out, a road it could not match).
+    for (const std::string& l : logged) EXPECT_EQ(l.rfind("newRoadEdit:", 0), std::string::npos) << l;
+}
+
+TEST_F(FullCity, RouteTablesJoinEveryPairOfVerticesSymmetrically) {
+    RoadPathInfo* paths = bake->paths();
+    roadInfoListNew* roads = bake->roads();
+    const int n = static_cast<int>(paths->VP.size());
+    ASSERT_EQ(n, 2 * static_cast<int>(roads->roadList.size()));
+    for (int v = 0; v < n; ++v)
+        for (int w = 0; w < n; ++w) {
+            const float d = paths->Distance(v, w);
+            ASSERT_TRUE(std::isfinite(d)) << v << " -> " << w;
+            ASSERT_NEAR(d, paths->Distance(w, v), 1e-3f);
+            int cur = v, steps = 0;
+            for (; cur != w && cur >= 0 && steps < n; ++steps)
+                cur = paths->DP[static_cast<size_t>(cur)].Pot[static_cast<size_t>(w)];
+            ASSERT_EQ(cur, w) << v << " -> " << w;
+        }
+}
+
+// Every road point lies in a block that lists its road, and across every road and its sidewalks the locator
+// finds a segment: the S-bends and the moved street stay within reach of their blocks' roads.
+TEST_F(FullCity, TheLocatorFindsARoadAcrossEveryRoadAndItsSidewalks) {
+    BlockMapDateNew* grid = bake->world()->findBelow<BlockMapDateNew>(true);
+    auto* locator = bake->systems()->findBelow<VirtualMapController>(true);
+    ASSERT_TRUE(grid && locator);
+    for (const auto& ref : bake->roads()->roadList) {
+        const auto& pts = ref->roadPointList;
+        for (size_t k = 0; k < pts.size(); ++k) {
+            const RoadPointNew& p = pts[k];
+            BlockDateNew* b = grid->GetBlockDate(p.position);
+            ASSERT_TRUE(b) << name(ref.get());
+            bool listed = false;
+            for (const auto& r : b->roadList) listed = listed || r.get() == ref.get();
+            EXPECT_TRUE(listed) << name(ref.get()) << " point " << k;
+            if (k + 1 == pts.size()) continue;
+            // Between this point and the next, across the lanes and both sidewalks.
+            const eng::vec3 mid = 0.5f * (p.position + pts[k + 1].position);
+            for (float side = -10.f; side <= 10.f; side += 2.5f) {
+                const eng::vec3 q = mid + side * p.right;
+                locator->GetPlayerLocation(q);
+                ASSERT_FALSE(locator->crossFlag)
+                    << name(ref.get()) << " point " << k << ": nothing found at " << q.x << ", " << q.z;
+            }
+        }
+    }
+}
+
+TEST_F(FullCity, TheOneWayPairRunsOppositeWaysAndTheSBendsAreCurves) {
+    int oneWay = 0, bends = 0;
+    for (const auto& ref : bake->roads()->roadList) {
+        const SketchRoad* src = bake->sketch().find(name(ref.get()));
+        ASSERT_TRUE(src);
+        EXPECT_EQ(ref->arrowRoad, src->oneway);
+        if (src->oneway && src->index < 0) {
+            ++oneWay;
+            // The south belt's two streets: painted toward +x on the nearer one, -x on the farther.
+            const float dx = src->points.back().x - src->points.front().x;
+            EXPECT_EQ(dx > 0, src->points.front().z > -200.f) << src->name;
+        }
+        if (src->points.size() == 8) {
+            ++bends;
+            EXPECT_FALSE(ref->straitRoadFlag);
+            float off = 0;
+            for (const RoadPointNew& p : ref->roadPointList)
+                off = std::max(off, std::fabs(std::fabs(p.position.x) - 250.f));
+            EXPECT_GT(off, 6.f) << src->name;  // it bends, and by no more than its amplitude
+            EXPECT_LT(off, 8.5f) << src->name;
+        }
+    }
+    EXPECT_EQ(oneWay, 6);
+    EXPECT_EQ(bends, 2);
+}
+
+}  // namespace
+}  // namespace city::bake
