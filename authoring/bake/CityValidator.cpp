@@ -36,6 +36,8 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"joints", "roads", &RoadChecks::Joints},
         {"crossings", "roads", &RoadChecks::Crossings},
         {"light phases", "roads", &RoadChecks::Phases},
+        {"pinned roads", "roads", &RoadChecks::Pins},
+        {"tutorial street", "roads", &RoadChecks::TutorialStreet},
         {"route tables", "roads", &RoadChecks::Routes},
         {"per-level tables", "systems", &SystemChecks::LevelArrays},
         {"spawn profiles", "systems", &SystemChecks::SpawnProfiles},

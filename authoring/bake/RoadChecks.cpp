@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -215,6 +216,55 @@ void RoadChecks::Phases(const CityCheckInput& in, std::vector<std::string>& erro
                                          : " cross" + where + " but take the same light phase"));
         }
     }
+}
+
+void RoadChecks::Pins(const CityCheckInput& in, std::vector<std::string>& errors) {
+    if (!in.roads) return;  // reported with the points
+    for (const SketchRoad& r : in.sketch.roads) {
+        if (r.index < 0) continue;
+        RoadInfoNew* at = in.roads->RoadAt(r.index);
+        if (!at || name(at) != r.name)
+            errors.push_back(in.sketch.at(r.name) + "road " + r.name + " is pinned at index " +
+                             std::to_string(r.index) + " but the baked road list holds " +
+                             (at ? "road " + name(at) : std::string("no road")) + " there");
+    }
+}
+
+void RoadChecks::TutorialStreet(const CityCheckInput& in, std::vector<std::string>& errors) {
+    // The car-robbery tutorial places its two cars between points 3 and 2 of this road, at fixed places.
+    constexpr int kIndex = 203;
+    constexpr float kZ = -254.3f, kTolerance = 0.01f;
+    static constexpr float kX[] = {-600.f, -590.f, -580.f, -460.f, -450.f, -440.f};
+    RoadInfoNew* r = in.roads ? in.roads->RoadAt(kIndex) : nullptr;
+    if (!r) return;  // a city of fewer roads keeps its own tutorial street
+    const std::string what =
+        road(in, r) + " (road " + std::to_string(kIndex) + ", the car-robbery tutorial's street)";
+    const auto& pts = r->roadPointList;
+    if (pts.size() != std::size(kX)) {
+        errors.push_back(what + " has " + std::to_string(pts.size()) + " points, not " +
+                         std::to_string(std::size(kX)) + ": it is a straight street from (-600, -254.3) to " +
+                         "(-440, -254.3)");
+        return;
+    }
+    for (size_t k = 0; k < pts.size(); ++k) {
+        const eng::vec3 p = pts[k].position;
+        if (std::fabs(p.x - kX[k]) > kTolerance || std::fabs(p.z - kZ) > kTolerance || p.y != 0.f) {
+            errors.push_back(what + ": point " + std::to_string(k) + " lies at (" + num(p.x) + ", " +
+                             num(p.y) + ", " + num(p.z) + "), not at (" + num(kX[k]) + ", 0, " + num(kZ) +
+                             ")");
+            return;
+        }
+        if (eng::dot(pts[k].forward, eng::vec3(-1.f, 0.f, 0.f)) < 0.9999f) {
+            const auto r2 = [](float v) { return num(std::round(v * 100.f) / 100.f + 0.f); };
+            errors.push_back(what + ": point " + std::to_string(k) + " faces (" + r2(pts[k].forward.x) +
+                             ", " + r2(pts[k].forward.z) +
+                             "): the street faces -x, so point 3 -> 2 heads -x");
+            return;
+        }
+    }
+    for (RoadPointNew* e : {r->First(), r->Last()})
+        if (!e->GetLinkPoint(1))
+            errors.push_back(what + ": " + endOf(e).own() + " has no road linked in slot 1");
 }
 
 void RoadChecks::Routes(const CityCheckInput& in, std::vector<std::string>& errors) {

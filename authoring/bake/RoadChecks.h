@@ -24,6 +24,12 @@ class RoadChecks {
     static void Crossings(const CityCheckInput& in, std::vector<std::string>& errors);
     /// At every crossing the arms facing each other share a light phase and the crossing arms take the other.
     static void Phases(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// Every road the sketch pins with index= stands at that index of the baked road list.
+    static void Pins(const CityCheckInput& in, std::vector<std::string>& errors);
+    /// In a city with a road 203, the car-robbery tutorial's street: straight, its six points along z -254.3
+    /// at x -600, -590, -580, -460, -450 and -440 on the ground, facing -x, so point 3 -> 2 heads -x, and
+    /// both its ends joined.
+    static void TutorialStreet(const CityCheckInput& in, std::vector<std::string>& errors);
     /// The route tables: symmetric, complete, arriving.
     static void Routes(const CityCheckInput& in, std::vector<std::string>& errors);
 };

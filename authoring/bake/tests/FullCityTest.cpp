@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "authoring/bake/CityLayout.h"
+#include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/RoadSketch.h"
 #include "engine/core/Log.h"
@@ -271,6 +274,81 @@ TEST_F(FullCity, TheOneWayPairRunsOppositeWaysAndTheSBendsAreCurves) {
     }
     EXPECT_EQ(oneWay, 6);
     EXPECT_EQ(bends, 2);
+}
+
+// Road 203, the car-robbery tutorial's street: its points and forward axes, and both ends joined.
+TEST_F(FullCity, Road203IsTheTutorialStreetFromPoint3To2HeadingMinusX) {
+    RoadInfoNew* r = bake->roads()->RoadAt(203);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(name(r), "RobCarStreet");
+    const float xs[] = {-600.f, -590.f, -580.f, -460.f, -450.f, -440.f};
+    ASSERT_EQ(r->roadPointList.size(), std::size(xs));
+    for (size_t k = 0; k < std::size(xs); ++k) {
+        const RoadPointNew& p = r->roadPointList[k];
+        EXPECT_NEAR(eng::distance(p.position, eng::vec3(xs[k], 0.f, -254.3f)), 0.f, 1e-3f) << k;
+        EXPECT_NEAR(eng::distance(p.forward, eng::vec3(-1.f, 0.f, 0.f)), 0.f, 1e-5f) << k;
+    }
+    EXPECT_LT(r->roadPointList[2].position.x - r->roadPointList[3].position.x, -100.f);
+    for (RoadPointNew* e : {r->First(), r->Last()}) {
+        RoadPointNew* q = e->GetLinkPoint(1);
+        ASSERT_TRUE(q);
+        EXPECT_FALSE(e->crossFlag);
+        EXPECT_NEAR(eng::distance(q->position, e->position), 0.f, 1e-3f);  // the easing curves join it
+        EXPECT_FALSE(q->roadInfo->straitRoadFlag);
+    }
+}
+
+// The validator's pin and tutorial-street checks refuse a damaged network, naming the road and its line.
+TEST_F(FullCity, TheValidatorRefusesAMovedTutorialStreetAndAnUnmetPin) {
+    roadInfoListNew* roads = bake->roads();
+    RoadInfoNew* r = roads->RoadAt(203);
+    ASSERT_TRUE(r);
+    const std::string line = bake->sketch().at("RobCarStreet");
+    ASSERT_NE(line.find("full.sketch:"), std::string::npos);
+    auto check = [&] {
+        std::vector<std::string> errors;
+        const CityCheckInput in{bake->sketch(), bake->host().world(), roads,
+                                bake->world()->findBelow<BlockMapDateNew>(true), bake->paths()};
+        CityValidator::Run(in, errors, "roads");
+        return errors;
+    };
+    ASSERT_TRUE(check().empty()) << check().front();
+    struct Case {
+        const char* what;
+        std::function<void()> damage, undo;
+        std::string message;
+    };
+    RoadPointNew& p2 = r->roadPointList[2];
+    const eng::vec3 at2 = p2.position;
+    const LinkPoint joined = r->First()->linkPoint[1];
+    const Case cases[] = {
+        {"a point off the street", [&] { p2.position.z = -250.f; }, [&] { p2.position = at2; },
+         line + "road RobCarStreet (road 203, the car-robbery tutorial's street): point 2 lies at (-580, 0, "
+                "-250)"},
+        {"the street facing +x",
+         [&] {
+             for (auto& p : r->roadPointList) p.forward = -p.forward;
+         },
+         [&] {
+             for (auto& p : r->roadPointList) p.forward = -p.forward;
+         },
+         "point 0 faces (1, 0): the street faces -x"},
+        {"an end without its link", [&] { r->First()->linkPoint[1] = LinkPoint(); },
+         [&] { r->First()->linkPoint[1] = joined; }, "its first end has no road linked in slot 1"},
+        {"the pinned road moved in the list", [&] { std::swap(roads->roadList[203], roads->roadList[204]); },
+         [&] { std::swap(roads->roadList[203], roads->roadList[204]); },
+         line + "road RobCarStreet is pinned at index 203 but the baked road list holds road"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        const std::vector<std::string> errors = check();
+        c.undo();
+        bool found = false;
+        for (const std::string& e : errors) found = found || e.find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << (errors.empty() ? "no error" : errors.front());
+    }
+    EXPECT_TRUE(check().empty());
 }
 
 }  // namespace
