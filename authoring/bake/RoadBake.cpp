@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneDesc.h"
 #include "engine/scene/SceneIo.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/LightSystemNew.h"
@@ -51,6 +52,9 @@ bool writeFile(const fs::path& p, const std::string& text, std::vector<std::stri
     }
     return true;
 }
+
+// Route-table rows at least this long (vertices, two a road) are written to the binary side file.
+constexpr size_t kRouteRowsInSideFile = 256;
 
 std::string name(const RoadInfoNew* r) {
     return r && r->node() ? r->node()->name() : "?";
@@ -281,9 +285,18 @@ bool RoadBake::Write(const std::string& outDir) {
     for (eng::Node* r : {systems_, world_})
         if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
     bool ok = writeFile(out / "scenes/Trivanes.json", eng::writeObjectsText(roots, scene), errors_);
-    ok = writeFile(out / "templates/BigPhoneItem/PathInfo.json", eng::writeObjectsText({pathRoot_}, tmpl),
-                   errors_) &&
-         ok;
+    // A large city's route tables (a row of two numbers a vertex for every vertex) go to the binary side
+    // file; the first city's rows stay inline.
+    std::string blob;
+    tmpl.blobMinCount = kRouteRowsInSideFile;
+    tmpl.blob = &blob;
+    const fs::path pathInfo = out / "templates/BigPhoneItem/PathInfo.json";
+    ok = writeFile(pathInfo, eng::writeObjectsText({pathRoot_}, tmpl), errors_) && ok;
+    std::error_code ec;
+    if (blob.empty())
+        fs::remove(eng::blobFileOf(pathInfo.string()), ec);  // a side file of an earlier, larger city
+    else
+        ok = writeFile(eng::blobFileOf(pathInfo.string()), blob, errors_) && ok;
     ok = writeFile(out / "authoring/Trivanes.authoring.json", host_.text(), errors_) && ok;
     // The network as the conversion tool draws it.
     conv_->drawFlag = true;

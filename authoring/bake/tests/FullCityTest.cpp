@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -14,10 +15,13 @@
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/RoadSketch.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/math/Math.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/SceneIo.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/RoadInfoNew.h"
 #include "game/city/RoadPathInfo.h"
@@ -134,12 +138,13 @@ struct FullCity : ::testing::Test {
     static inline std::unique_ptr<RoadBake> bake;
     static inline std::vector<std::string> logged;
     static inline std::string setupError;
+    static inline std::string out;
 
     static void SetUpTestSuite() {
         eng::Log::setEcho(false);
         eng::Log::clear();
         bake = std::make_unique<RoadBake>();
-        const std::string out = testing::TempDir() + "/full-city-" + std::to_string(::getpid());
+        out = testing::TempDir() + "/full-city-" + std::to_string(::getpid());
         if (!bake->Load(kDir + "/full.sketch") || !bake->Import(out) || !bake->Run() || !bake->Validate())
             setupError = bake->errors().empty() ? "the bake failed" : bake->errors().front();
         else if (eng::Log::errorCount() != 0)
@@ -147,7 +152,11 @@ struct FullCity : ::testing::Test {
         logged = eng::Log::lines();
     }
     void SetUp() override { ASSERT_TRUE(setupError.empty()) << setupError; }
-    static void TearDownTestSuite() { bake.reset(); }
+    static void TearDownTestSuite() {
+        bake.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(out, ec);
+    }
     static std::string name(const RoadInfoNew* r) { return r->node()->name(); }
 };
 
@@ -274,6 +283,32 @@ TEST_F(FullCity, TheOneWayPairRunsOppositeWaysAndTheSBendsAreCurves) {
     }
     EXPECT_EQ(oneWay, 6);
     EXPECT_EQ(bends, 2);
+}
+
+// The route tables of a city this size are written to the template's binary side file, and read back equal.
+TEST_F(FullCity, TheRouteTablesGoToTheSideFileAndReadBackEqual) {
+    ASSERT_TRUE(bake->Write(out)) << bake->errors().front();
+    const std::string json = out + "/templates/BigPhoneItem/PathInfo.json";
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(eng::blobFileOf(json), ec);
+    ASSERT_FALSE(ec) << "no side file";
+    const size_t n = bake->paths()->VP.size();
+    EXPECT_EQ(size, n * n * 8);  // a distance and a next vertex, four bytes each, for every pair
+    EXPECT_LT(std::filesystem::file_size(json), size / 4);
+    std::string err;
+    auto desc = eng::parseSceneFile(json, err);
+    ASSERT_TRUE(desc) << err;
+    eng::Engine engine;
+    eng::buildDesc(engine.world(), *desc, eng::BuildOptions{});
+    RoadPathInfo* back = nullptr;
+    for (eng::Node* r : engine.world().roots())
+        if (!back) back = r->findBelow<RoadPathInfo>(true);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->DP.size(), n);
+    for (size_t v = 0; v < n; ++v) {
+        ASSERT_EQ(back->DP[v].Pot, bake->paths()->DP[v].Pot) << v;
+        ASSERT_EQ(back->DP[v].Dis, bake->paths()->DP[v].Dis) << v;
+    }
 }
 
 // Road 203, the car-robbery tutorial's street: its points and forward axes, and both ends joined.
