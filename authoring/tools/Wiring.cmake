@@ -4,10 +4,14 @@ target_sources(city_tools PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AddWordFitEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AttackAIInfoEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangeToMenuSenceAtlas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditDrivingLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditMinimapLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InitBulletPool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InitPool.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ResetPlayerMeshPos.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ResetPlayerMeshPos.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TempForInitMapStar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VexuFitScreenEdit.cpp)
 
 city_add_test(wiring_tools_test LABEL authoring
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/WiringToolsTest.cpp
