@@ -3,14 +3,18 @@
 #include <filesystem>
 #include <iostream>
 
+#include "authoring/bake/RouteFile.h"
 #include "authoring/bake/TablesBake.h"
 #include "authoring/tools/AddWordFitEdit.h"
 #include "authoring/tools/ChangeToMenuSenceAtlas.h"
+#include "authoring/tools/EditDrivingLevel.h"
 #include "authoring/tools/InitBulletPool.h"
 #include "engine/core/Log.h"
+#include "engine/scene/JsonFile.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/UiRoot.h"
+#include "game/missions/DrivingModeController.h"
 #include "game/player/BulletPool.h"
 
 namespace city::bake {
@@ -58,10 +62,24 @@ bool finish(eng::EditHost& host, eng::Node* tools, int errorsBefore, const char*
 
 }  // namespace
 
-bool WireBake::WireCity(eng::EditHost& host, std::vector<std::string>& errors) {
+bool WireBake::WireCity(eng::EditHost& host, const std::string& routesFile,
+                        std::vector<std::string>& errors) {
+    std::string text;
+    std::vector<RouteLevel> levels;
+    if (!eng::readTextFile(routesFile, text)) {
+        errors.push_back(routesFile + ": cannot read the route-driving levels");
+        return false;
+    }
+    if (!RouteFile::Parse(text, routesFile, levels, errors)) return false;
     const int errorsBefore = eng::Log::errorCount();
     eng::World& w = host.world();
     eng::Node* tools = w.create(kToolRoot);
+    // The level objects live under the tool root only for this frame; the mode keeps their poses.
+    auto* driving = tools->add<EditDrivingLevel>();
+    driving->root = w.create("DrivingLevels", tools);
+    RouteFile::Build(w, driving->root.get(), levels);
+    driving->drivingModeController = findComp<DrivingModeController>(w);
+    driving->runFlag = true;
     auto* bullets = tools->add<InitBulletPool>();
     bullets->pool = findComp<BulletPool>(w);
     bullets->flag = true;
@@ -87,7 +105,8 @@ int WireBake::Main(const std::string& assetsDir, const std::string& outDir) {
     if (!ok)
         errors.push_back(outDir +
                          "/scenes: the baked city or menu cannot be loaded (run the tables recipe first)");
-    ok = ok && WireCity(city, errors) && WireMenu(menu, errors);
+    ok = ok && WireCity(city, (fs::path(assetsDir) / "city/routes.txt").string(), errors) &&
+         WireMenu(menu, errors);
     ok = ok && TablesBake::WriteAtomically(city, cityFile, errors) &&
          TablesBake::WriteAtomically(menu, menuFile, errors);
     for (const std::string& e : errors) std::cerr << e << "\n";

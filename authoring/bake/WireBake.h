@@ -1,7 +1,7 @@
 #pragma once
 // The wire recipe, after the tables recipe: the wiring tools run on the baked city and menu scenes — the
-// bullet pool's list of tracers, the word fit on every label of the interface trees and the one atlas of
-// every sprite. Both scenes are wired before either is written.
+// route-driving levels of city/routes.txt, the bullet pool's list of tracers, the word fit on every label of
+// the interface trees and the one atlas of every sprite. Both scenes are wired before either is written.
 #include <string>
 #include <vector>
 
@@ -11,8 +11,9 @@ namespace city::bake {
 
 class WireBake {
   public:
-    /// The city's wiring; false with the faults in errors.
-    static bool WireCity(eng::EditHost& host, std::vector<std::string>& errors);
+    /// The city's wiring (the route-driving levels from routesFile); false with the faults in errors.
+    static bool WireCity(eng::EditHost& host, const std::string& routesFile,
+                         std::vector<std::string>& errors);
     /// The menu's wiring.
     static bool WireMenu(eng::EditHost& host, std::vector<std::string>& errors);
     static int Main(const std::string& assetsDir, const std::string& outDir);

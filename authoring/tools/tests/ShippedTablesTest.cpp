@@ -29,6 +29,7 @@
 #include "engine/ui/UiRoot.h"
 #include "game/gameui/VexuFitWord.h"
 #include "game/menu/AchievementItem.h"
+#include "game/missions/DrivingModeController.h"
 #include "game/player/BulletPool.h"
 #include "game/player/MyBullet.h"
 #include "game/player/HealthController.h"
@@ -294,7 +295,7 @@ TEST(BakedTables, AchievementsTakeRisingThresholdsAndTheirPay) {
     EXPECT_EQ(page->items[12]->level[2], 200000);
 }
 
-TEST(BakedWiring, TheCityListsItsTracersAndEveryLabelFitsItsWords) {
+TEST(BakedWiring, TheCityListsItsTracersAndRoutesAndEveryLabelFitsItsWords) {
     for (const char* scene : {"Trivanes", "MenuSence"}) {
         SCOPED_TRACE(scene);
         BakedScene baked(scene);
@@ -312,6 +313,19 @@ TEST(BakedWiring, TheCityListsItsTracersAndEveryLabelFitsItsWords) {
     ASSERT_TRUE(pool);
     ASSERT_EQ(pool->bulletPool.size(), 24u);
     for (const auto& b : pool->bulletPool) EXPECT_TRUE(b.get());
+
+    // The route-driving levels come from city/routes.txt: start pose, then the checkpoints in order.
+    auto* drive = city.get<DrivingModeController>();
+    ASSERT_TRUE(drive);
+    ASSERT_EQ(drive->drivingLevel.size(), 4u);
+    const DrivingPos& first = drive->drivingLevel[0];
+    EXPECT_EQ(first.startPos, eng::vec3(-20, 0, -53.5f));
+    EXPECT_NEAR(first.startAngle.y, 90.f, 1e-3f);
+    ASSERT_EQ(first.posList.size(), 13u);
+    EXPECT_EQ(first.posList.front(), eng::vec3(80, 0, -50));
+    EXPECT_EQ(first.posList.back(), eng::vec3(-80, 0, -50));
+    EXPECT_NEAR(drive->drivingLevel[3].startAngle.y, 270.f, 1e-3f);
+    EXPECT_EQ(drive->drivingLevel[3].posList.size(), 13u);
 }
 
 }  // namespace
