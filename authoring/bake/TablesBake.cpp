@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "authoring/tools/MenuSenceReadCarData.h"
+#include "authoring/tools/ReadAICarInfo.h"
 #include "authoring/tools/ReadAIInfoData.h"
 #include "authoring/tools/ReadAchievementData.h"
 #include "authoring/tools/ReadBlockData.h"
@@ -14,10 +17,13 @@
 #include "authoring/tools/ReadPoliceLevelData.h"
 #include "authoring/tools/ReadPoliceLevelDate2.h"
 #include "authoring/tools/ReadStarScores.h"
+#include "authoring/tools/ReadSurvialInfo.h"
 #include "authoring/tools/ReadTaskRewardInfo.h"
 #include "engine/core/Log.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Resources.h"
+#include "game/missions/SurvivalModeInfo.h"
+#include "game/player/VechicleController.h"
 
 namespace city::bake {
 
@@ -161,6 +167,50 @@ bool TablesBake::ImportMenu(eng::EditHost& host, std::vector<std::string>& error
     return run.finish();
 }
 
+std::vector<std::string> TablesBake::ArenaTemplates() {
+    std::vector<std::string> out;
+    for (int i = 0; i < 8; ++i) out.push_back("SurvivalMode/SurvivalMode" + std::to_string(i));
+    return out;
+}
+
+std::vector<std::string> TablesBake::TrafficTemplates() {
+    // The car table's traffic rows name the five cars; the motorbikes have no rows and keep their values.
+    return {"Traffic/Car0", "Traffic/Car1", "Traffic/Car2", "Traffic/Car3", "Traffic/Car4", "Traffic/Police"};
+}
+
+bool TablesBake::ImportTemplates(eng::EditHost& city, const std::vector<eng::EditHost*>& arenas,
+                                 const std::vector<eng::EditHost*>& cars, std::vector<std::string>& errors) {
+    ImportRun run(city, errors, "template");
+    auto* waves = importer<ReadSurvialInfo>(run.tools(), "SurvivalInfo");
+    for (eng::EditHost* a : arenas) {
+        SurvivalModeInfo* info = findComp<SurvivalModeInfo>(a->world());
+        if (!info) errors.push_back(a->file() + ": the arena has no SurvivalModeInfo");
+        waves->survivalMode.emplace_back(info);
+    }
+    auto* traffic = importer<ReadAICarInfo>(run.tools(), "CarData");
+    for (eng::EditHost* c : cars) {
+        VechicleController* car = findComp<VechicleController>(c->world());
+        if (!car) errors.push_back(c->file() + ": the car has no VechicleController");
+        traffic->aiCarList.emplace_back(car);
+    }
+    auto frame = [&] {
+        run.frame();
+        for (eng::EditHost* a : arenas) a->storeAll();
+        for (eng::EditHost* c : cars) c->storeAll();
+    };
+    // The wave importer's four steps, one a frame with a store between: groups, waves, entries, fill.
+    waves->initDataFlag = true;
+    traffic->runflag = true;
+    frame();
+    waves->initDataFlag2 = true;
+    frame();
+    waves->initDataFlag3 = true;
+    frame();
+    waves->initDataFlag4 = true;
+    frame();
+    return run.finish();
+}
+
 bool TablesBake::WriteAtomically(eng::EditHost& host, const std::string& path,
                                  std::vector<std::string>& errors) {
     std::string blob;
@@ -200,9 +250,29 @@ int TablesBake::Main(const std::string& assetsDir, const std::string& outDir) {
         ok = false;
     }
     ok = ok && ImportMenu(menu, errors);
-    // Both scenes read cleanly before either is written.
+    // The arenas and traffic cars, baked by their own recipes before this one.
+    std::vector<std::unique_ptr<eng::EditHost>> hosts;
+    std::vector<eng::EditHost*> arenas, cars;
+    auto loadTemplates = [&](const std::vector<std::string>& paths, std::vector<eng::EditHost*>& into) {
+        for (const std::string& p : paths) {
+            const std::string file = (fs::path(outDir) / "templates" / (p + ".json")).string();
+            hosts.push_back(std::make_unique<eng::EditHost>());
+            if (!hosts.back()->load(file)) {
+                errors.push_back(file +
+                                 ": cannot load the template (run the arenas and vehicles recipes first)");
+                ok = false;
+            }
+            into.push_back(hosts.back().get());
+        }
+    };
+    if (ok) loadTemplates(ArenaTemplates(), arenas);
+    if (ok) loadTemplates(TrafficTemplates(), cars);
+    ok = ok && ImportTemplates(city, arenas, cars, errors);
+    // Everything read cleanly before anything is written.
     ok = ok && WriteAtomically(city, cityFile, errors) &&
          WriteAtomically(menu, (fs::path(outDir) / "scenes/MenuSence.json").string(), errors);
+    for (eng::EditHost* h : arenas) ok = ok && WriteAtomically(*h, h->file(), errors);
+    for (eng::EditHost* h : cars) ok = ok && WriteAtomically(*h, h->file(), errors);
     for (const std::string& e : errors) std::cerr << e << "\n";
     if (!ok) std::cerr << "citybake tables: failed\n";
     return ok ? 0 : 1;

@@ -4,6 +4,7 @@
 // run here on components sized as those templates will be.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@
 #include "game/menu/AchievementItem.h"
 #include "game/missions/DrivingModeController.h"
 #include "game/player/BulletPool.h"
-#include "game/player/MyBullet.h"
 #include "game/player/HealthController.h"
+#include "game/player/MyBullet.h"
 
 namespace city::test {
 namespace {
@@ -74,9 +75,9 @@ class ShippedTablesTest : public ::testing::Test {
 // A baked scene loaded as data, and the first component of a class in it.
 class BakedScene {
   public:
-    explicit BakedScene(const char* name) {
+    explicit BakedScene(const std::string& name, const char* folder = "scenes") {
         eng::Log::setEcho(false);
-        ok_ = host_.load(std::string(CITY_BAKED) + "/scenes/" + name + ".json");
+        ok_ = host_.load(std::string(CITY_BAKED) + "/" + folder + "/" + name + ".json");
     }
     bool ok() const { return ok_; }
     template <class T>
@@ -131,26 +132,27 @@ TEST(BakedTables, TheStoreHasTheGunsAndCarsOfTheTables) {
     EXPECT_EQ(sports.maxHealthLevelList[2], 700);
 }
 
-TEST_F(ShippedTablesTest, TrafficCarsTakeTheirRowsAndThePoliceCarKeepsItsOwn) {
-    auto* t = importer<ReadAICarInfo>("CarData");
-    for (int i = 0; i < 6; ++i) {
-        eng::Node* n = w.create("Car" + std::to_string(i));
-        auto* v = n->add<VechicleController>();
-        v->carHealth = n->add<HealthController>();
-        v->maxSpeed = 150.f;
-        v->maxSteerAngle = 35.f;
-        v->maxSpeedSteerAngle = 10.f;
-        v->carHealth->maxHealthVal = v->carHealth->healthVal = 900.f;
-        t->aiCarList.push_back(v);
+TEST(BakedTables, TrafficCarsTakeTheirRowsAndThePoliceCarKeepsItsOwn) {
+    struct Row {
+        const char* car;
+        float speed, steer, fastSteer, health;
+    };
+    // The police car and the motorbikes have no rows: they keep the values of vehicles/vehicles.json.
+    const Row rows[] = {{"Car0", 110, 35, 10, 500},   {"Car1", 115, 33, 9, 700},
+                        {"Car3", 170, 36, 9, 450},    {"Car4", 115, 35, 10, 550},
+                        {"Police", 130, 35, 10, 800}, {"Motor5", 130, 40, 12, 300}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.car);
+        BakedScene car(std::string("Traffic/") + r.car, "templates");
+        ASSERT_TRUE(car.ok());
+        auto* v = car.get<VechicleController>();
+        ASSERT_TRUE(v && v->carHealth);
+        EXPECT_EQ(v->maxSpeed, r.speed);
+        EXPECT_EQ(v->maxSteerAngle, r.steer);
+        EXPECT_EQ(v->maxSpeedSteerAngle, r.fastSteer);
+        EXPECT_EQ(v->carHealth->maxHealthVal, r.health);
+        EXPECT_EQ(v->carHealth->healthVal, r.health);
     }
-    tick(t->runflag);
-    EXPECT_EQ(t->aiCarList[0]->maxSpeed, 110.f);
-    EXPECT_EQ(t->aiCarList[0]->carHealth->healthVal, 500.f);
-    const VechicleController& police = *t->aiCarList[5];
-    EXPECT_EQ(police.maxSpeed, 150.f);
-    EXPECT_EQ(police.maxSteerAngle, 35.f);
-    EXPECT_EQ(police.maxSpeedSteerAngle, 10.f);
-    EXPECT_EQ(police.carHealth->maxHealthVal, 900.f);
 }
 
 TEST(BakedTables, TheCityHasTheStatsProfilesBlocksAndWantedLevels) {
@@ -247,25 +249,34 @@ TEST(BakedTables, TheMissionsHaveTheirScoresTimesAndRewards) {
     for (size_t i = 32; i < 36; ++i) EXPECT_GT(rewards->taskRewardList[i].cashOneStar, 0) << i;
 }
 
-TEST_F(ShippedTablesTest, SurvivalWavesFillEightArenas) {
-    auto* waves = importer<ReadSurvialInfo>("SurvivalInfo");
-    std::vector<SurvivalModeInfo*> arenas;
+TEST(BakedTables, SurvivalWavesFillTheEightArenas) {
+    std::vector<std::unique_ptr<BakedScene>> arenas;
     for (int m = 0; m < 8; ++m) {
-        arenas.push_back(add<SurvivalModeInfo>("Arena" + std::to_string(m)));
-        waves->survivalMode.push_back(arenas.back());
+        arenas.push_back(
+            std::make_unique<BakedScene>("SurvivalMode/SurvivalMode" + std::to_string(m), "templates"));
+        ASSERT_TRUE(arenas.back()->ok()) << m;
     }
-    tick(waves->initDataFlag);
-    tick(waves->initDataFlag2);
-    tick(waves->initDataFlag3);
-    tick(waves->initDataFlag4);
-    ASSERT_EQ(arenas[7]->npcGroupList.size(), 5u);
-    EXPECT_EQ(arenas[7]->npcGroupList[4].waveInfoList.size(), 10u);
-    for (const SurvivalModeInfo* a : arenas)
-        for (const auto& g : a->npcGroupList) {
+    auto info = [&](int m) { return arenas[static_cast<size_t>(m)]->get<SurvivalModeInfo>(); };
+    ASSERT_TRUE(info(7));
+    ASSERT_EQ(info(7)->npcGroupList.size(), 5u);
+    EXPECT_EQ(info(7)->npcGroupList[4].waveInfoList.size(), 10u);
+    for (int m = 0; m < 8; ++m) {
+        ASSERT_TRUE(info(m)) << m;
+        for (const auto& g : info(m)->npcGroupList) {
             EXPECT_GE(g.waveInfoList.size(), 3u);
             EXPECT_EQ(g.waveInfoList[0].delayTime, 3.f);
+            for (const auto& wave : g.waveInfoList) {
+                ASSERT_EQ(wave.waveAIList.size(), 1u);
+                EXPECT_EQ(wave.waveAIList[0].level, m);
+            }
         }
-    EXPECT_EQ(arenas[5]->npcGroupList[0].waveInfoList[0].waveAIList[0].level, 5);
+    }
+    // Mission 3's first group, as its five table lines give it: kinds 0, 1, 2, 3 at delays 3, 1, 2, 1.
+    const auto& first = info(2)->npcGroupList[0].waveInfoList;
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[1].waveAIList[0].typeIndex, static_cast<NPCTYPE>(1));
+    EXPECT_EQ(first[3].waveAIList[0].typeIndex, static_cast<NPCTYPE>(3));
+    EXPECT_EQ(first[2].delayTime, 2.f);
 }
 
 TEST(BakedTables, DailyTargetsFillTheThreeLinesOfEveryKind) {
