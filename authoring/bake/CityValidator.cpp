@@ -13,6 +13,7 @@
 #include "authoring/bake/RoadChecks.h"
 #include "authoring/bake/SystemChecks.h"
 #include "authoring/bake/TableChecks.h"
+#include "authoring/bake/VehicleChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/edit/EditHost.h"
@@ -43,6 +44,7 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"spawn profiles", "systems", &SystemChecks::SpawnProfiles},
         {"person templates", "systems", &NpcChecks::Templates},
         {"stats table", "systems", &NpcChecks::StatsTable},
+        {"car pool templates", "systems", &VehicleChecks::CarPool},
         {"mission arenas", "arenas", &ArenaChecks::Arenas},
         {"mission records", "systems", &MissionChecks::Records},
         {"collections", "blocks", &BlockChecks::Collections},

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/MissionChecks.h"
@@ -13,6 +14,9 @@
 #include "engine/core/World.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneDesc.h"
+#include "engine/scene/Template.h"
+#include "game/ai/AICarPoolController.h"
 #include "game/ai/AIInfoList.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/Controller.h"
@@ -131,6 +135,46 @@ TEST(SystemChecks, PersonTemplatesNeedTheirClipsBonesAndARagdollInTheirModelsOrd
 
 namespace city::bake {
 namespace {
+
+// The car pool's templates: an empty slot, one that is no car, and a car without its health are named by
+// field and file; a whole car passes.
+TEST(SystemChecks, EveryCarPoolTemplateIsACarWithItsHealth) {
+    eng::Log::setEcho(false);
+    eng::Engine engine;
+    auto make = [](const char* path, const char* comps) {
+        std::string err;
+        auto desc = eng::parseSceneText(
+            std::string(R"({"format":1,"kind":"template","name":"T","nodes":[{"id":1,"name":"T","comps":[)") +
+                comps + "]}]}",
+            path, err);
+        EXPECT_TRUE(desc) << err;
+        return std::make_unique<eng::Template>(path, std::move(desc));
+    };
+    auto car = make(
+        "Traffic/Good",
+        R"({"id":2,"type":"HealthController"},{"id":3,"type":"VechicleController","f":{"carHealth":{"ref":2}}})");
+    auto prop = make("Traffic/Prop", R"({"id":2,"type":"HealthController"})");
+    auto frail = make("Traffic/Frail", R"({"id":3,"type":"VechicleController"})");
+    auto* pool = engine.world().create("Pools")->add<AICarPoolController>();
+    pool->aiCarPreferb = {car.get(), prop.get(), nullptr, frail.get()};
+    pool->policePreferb = car.get();
+    RoadSketch sketch;
+    const CityCheckInput in{sketch, engine.world()};
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CityValidator::Run(in, errors, "systems"));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("templates/Traffic/Prop.json: no VechicleController (Pools: "
+                             "AICarPoolController.aiCarPreferb[1])"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find("aiCarPreferb[2] names no template"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("templates/Traffic/Frail.json: VechicleController.carHealth is not set"),
+              std::string::npos)
+        << errors[2];
+    pool->aiCarPreferb = {car.get()};
+    errors.clear();
+    EXPECT_TRUE(CityValidator::Run(in, errors, "systems")) << errors.front();
+}
 
 TEST(MissionChecks, RecordsThatBreakTheirInvariantsAreNamed) {
     eng::Log::setEcho(false);
