@@ -2,19 +2,26 @@
 
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <utility>
 
+#include "authoring/bake/MarkerFile.h"
 #include "authoring/bake/RouteFile.h"
 #include "authoring/bake/TablesBake.h"
 #include "authoring/tools/AddWordFitEdit.h"
 #include "authoring/tools/ChangeToMenuSenceAtlas.h"
 #include "authoring/tools/EditDrivingLevel.h"
+#include "authoring/tools/EditMinimapLabel.h"
 #include "authoring/tools/InitBulletPool.h"
+#include "authoring/tools/TempForInitMapStar.h"
 #include "engine/core/Log.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/UiRoot.h"
+#include "game/gameui/MinimapLightLabelController.h"
 #include "game/missions/DrivingModeController.h"
+#include "game/missions/TaskLabelController.h"
 #include "game/player/BulletPool.h"
 
 namespace city::bake {
@@ -62,17 +69,37 @@ bool finish(eng::EditHost& host, eng::Node* tools, int errorsBefore, const char*
 
 }  // namespace
 
-bool WireBake::WireCity(eng::EditHost& host, const std::string& routesFile,
+bool WireBake::WireCity(eng::EditHost& host, const std::string& routesFile, const std::string& markersFile,
                         std::vector<std::string>& errors) {
     std::string text;
     std::vector<RouteLevel> levels;
+    MarkerList markers;
     if (!eng::readTextFile(routesFile, text)) {
         errors.push_back(routesFile + ": cannot read the route-driving levels");
         return false;
     }
     if (!RouteFile::Parse(text, routesFile, levels, errors)) return false;
-    const int errorsBefore = eng::Log::errorCount();
+    if (!eng::readTextFile(markersFile, text)) {
+        errors.push_back(markersFile + ": cannot read the map markers");
+        return false;
+    }
+    if (!MarkerFile::Parse(text, markersFile, markers, errors)) return false;
     eng::World& w = host.world();
+    auto* lights = findComp<MinimapLightLabelController>(w);
+    auto* tasks = findComp<TaskLabelController>(w);
+    if (!lights || !tasks) {
+        errors.push_back(
+            "citybake wire: the city has no map labels (MinimapLightLabelController) or mission "
+            "records (TaskLabelController)");
+        return false;
+    }
+    eng::Node* labels = lights->node();
+    // The markers are made anew on every run: a city wired before loses its old ones first.
+    for (const std::string& root : MarkerFile::Roots())
+        if (eng::Node* parent = labels->findChild(root))
+            while (parent->childCount() > 0) w.destroyNow(parent->child(parent->childCount() - 1));
+
+    const int errorsBefore = eng::Log::errorCount();
     eng::Node* tools = w.create(kToolRoot);
     // The level objects live under the tool root only for this frame; the mode keeps their poses.
     auto* driving = tools->add<EditDrivingLevel>();
@@ -80,11 +107,40 @@ bool WireBake::WireCity(eng::EditHost& host, const std::string& routesFile,
     RouteFile::Build(w, driving->root.get(), levels);
     driving->drivingModeController = findComp<DrivingModeController>(w);
     driving->runFlag = true;
+    // The six kinds the mission records place; the other three come from the marker file below.
+    auto* markerTool = tools->add<EditMinimapLabel>();
+    markerTool->taskLabelController = tasks;
+    const std::pair<eng::Ref<eng::Template> EditMinimapLabel::*, eng::Ref<eng::Node> EditMinimapLabel::*>
+        slots[] = {{&EditMinimapLabel::drivingPreFerb, &EditMinimapLabel::drivingRoot},
+                   {&EditMinimapLabel::deliverPreFerb, &EditMinimapLabel::deliverRoot},
+                   {&EditMinimapLabel::survivalPreFerb, &EditMinimapLabel::survivalRoot},
+                   {&EditMinimapLabel::gunKillingPreferb, &EditMinimapLabel::gunKillingRoot},
+                   {&EditMinimapLabel::carKillingPreferb, &EditMinimapLabel::carKillingRoot},
+                   {&EditMinimapLabel::skillDrivingPreferb, &EditMinimapLabel::skillDrivingRoot}};
+    const char* kinds[] = {"Driving", "Deliver", "Survival", "GunKilling", "CarKilling", "SkillDriving"};
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        markerTool->*(slots[i].first) = eng::res().tmpl(std::string("Authoring/Marker/") + kinds[i]);
+        markerTool->*(slots[i].second) = labels->findChild(std::string(kinds[i]) + "Root");
+    }
+    markerTool->runFlag = true;
     auto* bullets = tools->add<InitBulletPool>();
     bullets->pool = findComp<BulletPool>(w);
     bullets->flag = true;
     wireInterface(w, tools);
-    return finish(host, tools, errorsBefore, "city", errors);
+    host.runEditFrames(1);
+
+    // Every marker is on the map now: the guided lists, then the star rows, mode and index of each.
+    bool ok = MarkerFile::Place(w, labels, *tasks, markers, markersFile, errors) &&
+              MarkerFile::Lists(*lights, markers, markersFile, errors);
+    auto* stars = tools->add<TempForInitMapStar>();
+    stars->minimapLightLabel = lights;
+    stars->root = labels;
+    if (ok) {
+        stars->Run2();
+        stars->Run();
+        stars->runFlag = true;
+    }
+    return finish(host, tools, errorsBefore, "city", errors) && ok;
 }
 
 bool WireBake::WireMenu(eng::EditHost& host, std::vector<std::string>& errors) {
@@ -105,7 +161,9 @@ int WireBake::Main(const std::string& assetsDir, const std::string& outDir) {
     if (!ok)
         errors.push_back(outDir +
                          "/scenes: the baked city or menu cannot be loaded (run the tables recipe first)");
-    ok = ok && WireCity(city, (fs::path(assetsDir) / "city/routes.txt").string(), errors) &&
+    ok = ok &&
+         WireCity(city, (fs::path(assetsDir) / "city/routes.txt").string(),
+                  (fs::path(assetsDir) / "city/markers.txt").string(), errors) &&
          WireMenu(menu, errors);
     ok = ok && TablesBake::WriteAtomically(city, cityFile, errors) &&
          TablesBake::WriteAtomically(menu, menuFile, errors);

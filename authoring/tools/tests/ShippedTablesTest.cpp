@@ -28,9 +28,12 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/UiRoot.h"
+#include "game/gameui/MapLabelStarController.h"
+#include "game/gameui/MinimapLightLabelController.h"
 #include "game/gameui/VexuFitWord.h"
 #include "game/menu/AchievementItem.h"
 #include "game/missions/DrivingModeController.h"
+#include "game/missions/TaskLabelController.h"
 #include "game/player/BulletPool.h"
 #include "game/player/HealthController.h"
 #include "game/player/MyBullet.h"
@@ -337,6 +340,58 @@ TEST(BakedWiring, TheCityListsItsTracersAndRoutesAndEveryLabelFitsItsWords) {
     EXPECT_EQ(first.posList.back(), eng::vec3(-80, 0, -50));
     EXPECT_NEAR(drive->drivingLevel[3].startAngle.y, 270.f, 1e-3f);
     EXPECT_EQ(drive->drivingLevel[3].posList.size(), 13u);
+}
+
+TEST(BakedWiring, EveryMissionHasItsMarkerOnTheMapWithItsStarsAndTheGuidedOrdersLead) {
+    BakedScene city("Trivanes");
+    ASSERT_TRUE(city.ok());
+    auto* lights = city.get<MinimapLightLabelController>();
+    auto* tasks = city.get<TaskLabelController>();
+    ASSERT_TRUE(lights && tasks);
+    const struct {
+        const char* root;
+        const std::vector<TaskInfo>& records;
+        GAMEMODE mode;
+    } kinds[] = {{"DrivingRoot", tasks->drivingTaskInfo, GAMEMODE::DRIVING0},
+                 {"DeliverRoot", tasks->deliverTaskInfo, GAMEMODE::DELIVER},
+                 {"SurvivalRoot", tasks->survivalTaskInfo, GAMEMODE::SURVIVAL},
+                 {"GunKillingRoot", tasks->gunKillingTaskInfo, GAMEMODE::GUNKILLING},
+                 {"CarKillingRoot", tasks->carKillingTaskInfo, GAMEMODE::CARKILLING},
+                 {"SkillDrivingRoot", tasks->skillDrivingTaskInfo, GAMEMODE::SKILLDRIVING},
+                 {"RobCarRoot", tasks->robbingCarTaskInfo, GAMEMODE::ROBCAR},
+                 {"FightingRoot", tasks->fightingTaskInfo, GAMEMODE::FIGHTING},
+                 {"RobMotorRoot", tasks->robMotorTaskInfo, GAMEMODE::ROBMOTOR}};
+    size_t total = 0;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.root);
+        eng::Node* parent = lights->node()->findChild(k.root);
+        ASSERT_TRUE(parent);
+        ASSERT_EQ(parent->childCount(), static_cast<int>(k.records.size()));
+        total += k.records.size();
+        for (const TaskInfo& t : k.records) {
+            eng::Node* m = parent->findChild(std::to_string(t.taskIndex));
+            ASSERT_TRUE(m) << t.taskIndex;
+            EXPECT_EQ(m->localPos(), eng::vec3((t.startPos.x + 1000) / 5, 5, (t.startPos.z + 1000) / 5));
+            auto* row = m->find<MapLabelStarController>();
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->mode, k.mode);
+            EXPECT_EQ(row->index, t.taskIndex);
+            ASSERT_EQ(row->stars.size(), 3u);
+            ASSERT_EQ(row->starBacks.size(), 3u);
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(row->stars[i]->name(), "star" + std::to_string(i));
+                EXPECT_EQ(row->starBacks[i]->name(), "back" + std::to_string(i));
+            }
+        }
+    }
+    // Every marker is lit in some order, the returning player's seven first; the new player's ten.
+    ASSERT_EQ(lights->lightLabel.size(), total);
+    ASSERT_EQ(lights->lightLabel2.size(), total);
+    EXPECT_EQ(lights->lightLabel[0]->path(), lights->node()->path() + "/GunKillingRoot/0");
+    EXPECT_EQ(lights->lightLabel[6]->path(), lights->node()->path() + "/RobCarRoot/0");
+    for (size_t i = 0; i < total; ++i) EXPECT_EQ(lights->lightLabel2[i]->node(), lights->lightLabel[i].get());
+    ASSERT_EQ(lights->lightLabelNew.size(), 10u);
+    EXPECT_EQ(lights->lightLabelNew[9]->path(), lights->node()->path() + "/SurvivalRoot/1");
 }
 
 }  // namespace
