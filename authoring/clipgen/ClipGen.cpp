@@ -482,23 +482,35 @@ std::vector<GenClip> characterClips() {
         if (t < 1.0f) return blendPose(pull, sideStep, smooth(t, 0.7f, 1.f));
         return blendPose(sideStep, sit, smooth(t, 1.f, 1.45f));
     }));
+    // Astride the bike: the rider's root is on the seat's line (the bike slides him there while he mounts),
+    // hips just above the seat, knees gripping the tank, feet on the pegs, leaning to the bars.
     Pose onBike = seated();
-    onBike.hips = {0.4f, 0.85f, 0.f};
-    onBike["ThighL"] = {-45.f, 0.f, -15.f};
-    onBike["ThighR"] = {-45.f, 0.f, 15.f};
-    onBike["ShinL"].x = onBike["ShinR"].x = 60.f;
-    onBike["UpperArmL"] = onBike["UpperArmR"] = vec3(-60.f, 0.f, 0.f);
-    onBike["Chest"].x = 20.f;
+    onBike.hips = {0.f, 1.0f, 0.f};
+    onBike["ThighL"] = {-60.f, 0.f, -12.f};
+    onBike["ThighR"] = {-60.f, 0.f, 12.f};
+    onBike["ShinL"].x = onBike["ShinR"].x = 80.f;
+    onBike["FootL"].x = onBike["FootR"].x = -20.f;
+    onBike["Chest"].x = 25.f;
+    onBike["UpperArmL"] = {-65.f, 0.f, -8.f};
+    onBike["UpperArmR"] = {-65.f, 0.f, 8.f};
+    onBike["ForeArmL"].x = onBike["ForeArmR"].x = -25.f;
     Pose legOver = neutral();
-    legOver.hips = {0.2f, 0.95f, 0.f};
+    legOver.hips = {0.f, 1.0f, 0.f};
     legOver["ThighR"] = {-30.f, 0.f, 70.f};
     ch(body("enterMotorClip", 0.8f, ClipWrap::Once, [=](float t) {
         if (t < 0.4f) return blendPose(stand, legOver, smooth(t, 0.f, 0.4f));
         return blendPose(legOver, onBike, smooth(t, 0.4f, 0.75f));
     }));
+    // Getting off, the root is back beside the bike at once (0.9 to its left, 0.3 ahead of the seat), so
+    // the clip starts with the hips still on the seat and steps them off to the left.
+    const vec3 seatFromSide{0.9f, 0.f, -0.3f};
+    Pose offBike = onBike;
+    offBike.hips += seatFromSide;
+    Pose legOff = legOver;
+    legOff.hips += seatFromSide * 0.5f;
     ch(body("exitMotorClip", 0.8f, ClipWrap::Once, [=](float t) {
-        if (t < 0.4f) return blendPose(onBike, legOver, smooth(t, 0.f, 0.4f));
-        return blendPose(legOver, stand, smooth(t, 0.4f, 0.75f));
+        if (t < 0.4f) return blendPose(offBike, legOff, smooth(t, 0.f, 0.4f));
+        return blendPose(legOff, stand, smooth(t, 0.4f, 0.75f));
     }));
 
     // NPC states.

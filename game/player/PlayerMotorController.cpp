@@ -1,5 +1,6 @@
 #include "game/player/PlayerMotorController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -79,6 +80,7 @@ void PlayerMotorController::onStart() {
 }
 
 void PlayerMotorController::onFrame() {
+    if (mountSlide_ >= 0.f) SlideOnToTheSeat(time().dt());
     if (!enableFlag) return;
     if (GlobalInf::soundFlag) {
         ++countPitch;
@@ -307,10 +309,8 @@ void PlayerMotorController::OnEnableCar() {
     SeatGetOnPoint(true);
 }
 
-void PlayerMotorController::SeatGetOnPoint(bool ridden) {
-    eng::Node* point = getOnPoint.get();
-    if (!point) return;
-    if (!getOnRestKnown_) {
+eng::vec3 PlayerMotorController::SeatPose(bool ridden) {
+    if (eng::Node* point = getOnPoint.get(); point && !getOnRestKnown_) {
         getOnRest_ = point->localPos();
         getOnRestKnown_ = true;
     }
@@ -320,7 +320,35 @@ void PlayerMotorController::SeatGetOnPoint(bool ridden) {
         if (AIsystem_script* ai = AICarCtl.get())
             if (const eng::Node* s = ai->insiceNPCSeatPos.get()) seat.z = s->localPos().z;
     }
-    point->setLocalPos(seat);
+    return seat;
+}
+
+void PlayerMotorController::SeatGetOnPoint(bool ridden) {
+    mountSlide_ = -1.f;
+    if (eng::Node* point = getOnPoint.get()) point->setLocalPos(SeatPose(ridden));
+}
+
+void PlayerMotorController::OnOpenDoor() {
+    if (getOnPoint) {
+        SeatPose(false);  // learns the rest pose before the point moves
+        mountSlide_ = 0.f;
+    }
+}
+
+void PlayerMotorController::OnRobCarOpenDoor() {
+    OnOpenDoor();
+}
+
+void PlayerMotorController::SlideOnToTheSeat(float dt) {
+    eng::Node* point = getOnPoint.get();
+    if (!point) {
+        mountSlide_ = -1.f;
+        return;
+    }
+    mountSlide_ += dt;
+    const float u = std::min(mountSlide_ / kMountSlideTime, 1.f);
+    point->setLocalPos(eng::lerp(SeatPose(false), SeatPose(true), u * u * (3.f - 2.f * u)));
+    if (u >= 1.f) mountSlide_ = -1.f;
 }
 
 void PlayerMotorController::OnDisableCar() {

@@ -29,8 +29,9 @@ class PlayerMotorController : public VechicleController {
     static constexpr float kAngularDrag = 7.5f;
     static constexpr float kEnabledColliderY = 0.8f;
     static constexpr float kDisabledColliderY = 0.5f;
-    static constexpr float kCrashSpeed = 50.f;  ///< km/h; strictly above it a hit throws the rider
-    static constexpr float kMassShift = -0.2f;  ///< centre-of-mass z per unit of the vertical axis
+    static constexpr float kCrashSpeed = 50.f;      ///< km/h; strictly above it a hit throws the rider
+    static constexpr float kMassShift = -0.2f;      ///< centre-of-mass z per unit of the vertical axis
+    static constexpr float kMountSlideTime = 0.5f;  ///< the rider's move from beside the bike onto its seat
     static inline const eng::vec3 kMassCenter{0.f, -0.5f, 0.f};
 
     float maxBackwardSpeed = kDefaultMaxBackwardSpeed;
@@ -79,6 +80,9 @@ class PlayerMotorController : public VechicleController {
     void Damage(float val) override;
     void OnEnableCar() override;
     void OnDisableCar() override;
+    /// A bike has no door: the rider, under the get-on point, slides from beside it onto the seat's line.
+    void OnOpenDoor() override;
+    void OnRobCarOpenDoor() override;
 
     static void reflect(eng::Reflect<PlayerMotorController>& r);
     void onCreate() override;
@@ -96,12 +100,15 @@ class PlayerMotorController : public VechicleController {
     /// the seat's line; parked, where it was authored (beside the bike, where the rider mounts and steps
     /// off).
     void SeatGetOnPoint(bool ridden);
+    eng::vec3 SeatPose(bool ridden);
+    void SlideOnToTheSeat(float dt);
     void ResetOcclusion();
     void LookSwing(bool accelerate, bool brake, float h);
     void FollowWheels();
 
     eng::vec3 getOnRest_{0.f};
     bool getOnRestKnown_ = false;
+    float mountSlide_ = -1.f;  ///< seconds into the mount slide; negative when none runs
 };
 
 }  // namespace city

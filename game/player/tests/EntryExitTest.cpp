@@ -216,6 +216,31 @@ TEST_F(EntryExitTest, ADeathOnTheMotorbikeLeavesTheBikeBehindWithoutAnExit) {
     EXPECT_EQ(exits, 0) << "the rider dies where he sits: no exit";
 }
 
+TEST_F(EntryExitTest, TheRiderSlidesFromBesideTheBikeOntoItsSeatAsHeMountsAndStepsOffBeside) {
+    PlayerMotorController* bike = makeBike(eng::vec3(0.f, 0.f, 80.f));
+    const eng::vec3 beside(-0.9f, 0.f, 0.f);
+    bike->getOnPoint->setLocalPos(beside);
+    eng::Node* seat = world().create("Seat", bike->node());
+    seat->setLocalPos(eng::vec3(0.f, 0.55f, -0.3f));
+    bike->AICarCtl->insiceNPCSeatPos = seat;
+    arrive(bike);
+    advance(0.22f);  // seated under the point: the mount begins
+    EXPECT_NEAR(bike->getOnPoint->localPos().x, beside.x, 0.05f);
+    advance(0.25f);
+    EXPECT_GT(bike->getOnPoint->localPos().x, -0.8f);
+    EXPECT_LT(bike->getOnPoint->localPos().x, -0.1f);
+    advance(0.3f);
+    EXPECT_NEAR(eng::distance(bike->getOnPoint->localPos(), eng::vec3(0.f, 0.f, -0.3f)), 0.f, 1e-5f)
+        << "on the seat's line half a second into the mount, before the bike is enabled";
+    EXPECT_FALSE(bike->enableFlag);
+    advance(1.f);
+    EXPECT_TRUE(bike->enableFlag);
+    EXPECT_NEAR(eng::distance(bike->getOnPoint->localPos(), eng::vec3(0.f, 0.f, -0.3f)), 0.f, 1e-5f);
+    player->changingTheCarFlag = true;
+    player->GetOffCar();
+    EXPECT_NEAR(eng::distance(bike->getOnPoint->localPos(), beside), 0.f, 1e-5f) << "steps off beside it";
+}
+
 TEST_F(EntryExitTest, QuittingTheWalkStopsItAndNoDoorOpens) {
     CarController* car = makeCar(eng::vec3(0.f, 0.f, 10.f));
     player->changingTheCarFlag = true;
