@@ -214,7 +214,7 @@ std::optional<eng::Json> VehicleBake::Make(const eng::Json& spec, std::string& e
     Builder::add(root, Builder::node(particleId, "ParticleRoot", vec(0, 1.0f, 0)));
     Builder::add(root,
                  Builder::node(seatId, "DriverSeat",
-                               vec(bike ? 0.f : -w * 0.22f, bike ? 0.55f : 0.35f, bike ? -0.3f : 0.1f)));
+                               vec(bike ? 0.f : -w * 0.22f, bike ? 0.55f : 0.05f, bike ? -0.3f : 0.1f)));
     const int sideRayId = b.id();
     Json sideRay = Builder::node(sideRayId, "LeftSideRay",
                                  vec(bike ? -0.3f : -w * 0.5f - 0.05f, 0.8f, bike ? 0.f : 0.3f));

@@ -450,10 +450,12 @@ std::vector<GenClip> characterClips() {
     ch(held("stand", 2.f, stand));
 
     // Vehicles, from the left side: step in and sit, the reverse, the carjack, the motorbike mount.
+    // The figure's root is carried into the seat by the car's door clip, so the hips stay over it; low
+    // enough that a seated head clears the sedan's roof.
     Pose sit = seated();
-    sit.hips = {0.55f, 0.55f, 0.f};
+    sit.hips = {0.f, 0.5f, 0.f};
     Pose sideStep = neutral();
-    sideStep.hips = {0.25f, 0.9f, 0.f};
+    sideStep.hips = {0.1f, 0.9f, 0.f};
     sideStep["ThighR"] = {-50.f, 0.f, 15.f};
     sideStep["ShinR"].x = 60.f;
     sideStep["Chest"].x = 25.f;
@@ -608,7 +610,7 @@ std::vector<GenClip> vehicleClips() {
     // it lives in the car's "DoorFrame", whose origin is on the door line, so one set of clips fits every
     // body width.
     const vec3 outside{-1.2f, 0.f, 0.3f};
-    const vec3 seat{0.5f, 0.35f, -0.1f};
+    const vec3 seat{0.5f, 0.05f, -0.1f};
     constexpr float kOpen = 70.f;
     struct Door {
         const char* name;

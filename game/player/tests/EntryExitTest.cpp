@@ -322,7 +322,7 @@ TEST_F(DoorClipTest, TheDoorClipCarriesThePlayerFromTheDoorIntoTheSeat) {
         const eng::vec3 seat = seatedAt(car);
         EXPECT_GT(seat.x, -r.halfWidth + 0.3f) << "in the driver's seat";
         EXPECT_LT(seat.x, 0.f);
-        EXPECT_NEAR(seat.y, 0.35f, 0.01f);
+        EXPECT_NEAR(seat.y, 0.05f, 0.01f);
         EXPECT_NEAR(doorYaw(car), 0.f, 0.5f) << "shut before driving";
         EXPECT_FALSE(car->enableFlag);
         advance(r.doors - r.clip);
