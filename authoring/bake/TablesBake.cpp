@@ -242,13 +242,23 @@ int TablesBake::Main(const std::string& assetsDir, const std::string& outDir) {
     const std::string cityFile = (fs::path(outDir) / "scenes/Trivanes.json").string();
     const std::string menuSource = (fs::path(assetsDir) / "scenes/MenuSence.json").string();
     eng::EditHost city, menu;
-    bool ok = city.load(cityFile);
-    if (!ok) errors.push_back(cityFile + ": cannot load the city (run the blocks recipe first)");
+    // A reference that does not resolve (a template not baked yet) would be written back as none, so a scene
+    // that logs errors while loading is not imported.
+    auto cleanLoad = [&](eng::EditHost& host, const std::string& file, const char* why) {
+        const int before = eng::Log::errorCount();
+        if (!host.load(file)) {
+            errors.push_back(file + ": " + why);
+            return false;
+        }
+        if (eng::Log::errorCount() > before) {
+            errors.push_back(file + ": logged errors while loading (above); a template it names is missing");
+            return false;
+        }
+        return true;
+    };
+    bool ok = cleanLoad(city, cityFile, "cannot load the city (run the blocks recipe first)");
     ok = ok && ImportCity(city, errors);
-    if (ok && !menu.load(menuSource)) {
-        errors.push_back(menuSource + ": cannot load the menu scene");
-        ok = false;
-    }
+    ok = ok && cleanLoad(menu, menuSource, "cannot load the menu scene");
     ok = ok && ImportMenu(menu, errors);
     // The arenas and traffic cars, baked by their own recipes before this one.
     std::vector<std::unique_ptr<eng::EditHost>> hosts;
@@ -257,7 +267,8 @@ int TablesBake::Main(const std::string& assetsDir, const std::string& outDir) {
         for (const std::string& p : paths) {
             const std::string file = (fs::path(outDir) / "templates" / (p + ".json")).string();
             hosts.push_back(std::make_unique<eng::EditHost>());
-            if (!hosts.back()->load(file)) {
+            const int before = eng::Log::errorCount();
+            if (!hosts.back()->load(file) || eng::Log::errorCount() > before) {
                 errors.push_back(file +
                                  ": cannot load the template (run the arenas and vehicles recipes first)");
                 ok = false;

@@ -157,10 +157,13 @@ int WireBake::Main(const std::string& assetsDir, const std::string& outDir) {
     const std::string cityFile = (fs::path(outDir) / "scenes/Trivanes.json").string();
     const std::string menuFile = (fs::path(outDir) / "scenes/MenuSence.json").string();
     eng::EditHost city, menu;
-    bool ok = city.load(cityFile) && menu.load(menuFile);
+    // A scene that logs errors while loading (a template it names is missing) would lose those references.
+    const int logErrors = eng::Log::errorCount();
+    bool ok = city.load(cityFile) && menu.load(menuFile) && eng::Log::errorCount() == logErrors;
     if (!ok)
         errors.push_back(outDir +
-                         "/scenes: the baked city or menu cannot be loaded (run the tables recipe first)");
+                         "/scenes: the baked city or menu cannot be loaded cleanly (see above; run the "
+                         "tables recipe first)");
     ok = ok &&
          WireCity(city, (fs::path(assetsDir) / "city/routes.txt").string(),
                   (fs::path(assetsDir) / "city/markers.txt").string(), errors) &&
