@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "authoring/bake/ArenaBake.h"
 #include "authoring/bake/AssetBake.h"
 #include "authoring/bake/BlockBake.h"
 #include "authoring/bake/CityValidator.h"
@@ -12,15 +13,23 @@
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/TablesBake.h"
 #include "authoring/bake/UiLayoutImporter.h"
-#include "authoring/bake/ArenaBake.h"
 #include "authoring/bake/VehicleBake.h"
 #include "authoring/bake/WireBake.h"
+#include "authoring/clipgen/ClipGen.h"
 #include "engine/core/Log.h"
 
 namespace city::bake {
 
 const std::vector<BakeRecipe>& recipes() {
     static const std::vector<BakeRecipe> list = {
+        {"clips",
+         "the generated clips under Clips/ and the character rig template (the menu and persons name it)",
+         [](const std::string&, const std::string& out) {
+             std::string error;
+             if (clipgen::writeAll(out, error) >= 0) return 0;
+             std::cerr << "citybake clips: " << error << "\n";
+             return 1;
+         }},
         {"assets", "the interface atlas (picture and sprite table) under ui/",
          [](const std::string&, const std::string& out) { return AssetBake::Main(out); }},
         {"ui",
