@@ -23,8 +23,10 @@
 namespace city::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kSampleFrames = 30;  // walkers are measured every half second
+// The traffic soak's frame: a phone's slowest, and half the cost of a long run under the sanitizers.
+constexpr double kFrame = 1.0 / 30.0;
+constexpr int kSampleFrames = 15;     // walkers are measured every half second
+constexpr int kStopFrames = 30 * 30;  // the player moves on every 30 s
 const eng::vec3 kStops[] = {{-100, 0, 41}, {0, 0, -41}, {100, 0, 41}, {0, 0, 141}};
 
 float besideSegment(eng::vec3 p, eng::vec3 a, eng::vec3 b) {
@@ -69,10 +71,10 @@ TEST_P(PedestrianSoak, TenMinutesOfFreeRoamKeepEveryPersonOnTheGroundMovingAndFi
     const double seconds = 60.0 * (minutes ? std::max(0.1, std::atof(minutes)) : 10.0);
     const int frames = static_cast<int>(seconds / kFrame);
     for (int f = 0; f < frames; ++f) {
-        if (f % 1800 == 0)
+        if (f % kStopFrames == 0)
             for (auto& [ai, t] : tracks) t.seen = false;  // a teleport is no walk
         // The stand-in is held at its stop: without the blocks' colliders under it, it would fall.
-        city->Place(kStops[(f / 1800) % 4]);
+        city->Place(kStops[(f / kStopFrames) % 4]);
         city->engine->runFrame(kFrame);
         if (f % kSampleFrames) continue;
         const float dt = static_cast<float>(kFrame) * kSampleFrames;
