@@ -209,6 +209,61 @@ bool CityLayout::Parse(const std::string& text, const std::string& fileName,
             }
             if (d.name.empty()) fail("detour needs name= for the moved road");
             detours_.push_back(d);
+        } else if (k == "lots" && (w.size() == 2 || w.size() == 3)) {
+            keptLots_ = w[1];
+            keptLotsLine_ = n;
+            if (w.size() == 3) {
+                if (w[2].rfind("drop=", 0) != 0) fail("lots takes the kept file and drop=LOT,...");
+                std::istringstream list(w[2].substr(5));
+                for (std::string v; std::getline(list, v, ',');) droppedLots_.push_back(v);
+            }
+        } else if (k == "blocks" && w.size() == 2) {
+            keptBlocks_ = w[1];
+            keptBlocksLine_ = n;
+        } else if (k == "walls" && w.size() == 5) {
+            hasWalls_ = true;
+            wallsLine_ = n;
+            for (int i = 0; i < 4; ++i)
+                if (!toNum(w[static_cast<size_t>(i + 1)], walls_[i])) fail("walls needs x0 z0 x1 z1");
+        } else if (k == "district" && w.size() >= 4) {
+            District d;
+            d.line = n;
+            double level = -1;
+            Span cs, rs;
+            if (!toNum(w[1], level) || level < 0 || level > 3 || level != std::floor(level) ||
+                !toRange(w[2], cs) || !toRange(w[3], rs) || cs.a > cs.b || rs.a > rs.b || cs.a < 0 ||
+                rs.a < 0 || cs.b > 15 || rs.b > 17) {
+                fail("district needs a level 0 to 3, columns c0..c1 (0 to 15) and rows r0..r1 (0 to 17)");
+                continue;
+            }
+            d.level = static_cast<int>(level);
+            d.c0 = static_cast<int>(cs.a);
+            d.c1 = static_cast<int>(cs.b);
+            d.r0 = static_cast<int>(rs.a);
+            d.r1 = static_cast<int>(rs.b);
+            for (size_t i = 4; i < w.size(); ++i) {
+                const std::string& o = w[i];
+                if (o == "profiles=keep") {
+                    d.profiles.clear();
+                } else if (o.rfind("profiles=", 0) == 0) {
+                    std::istringstream list(o.substr(9));
+                    for (std::string v; std::getline(list, v, ',');) {
+                        double p = 0;
+                        if (!toNum(v, p) || p < 1 || p > 11 || p != std::floor(p))
+                            fail("a district's profiles are 1 to 11, not " + v);
+                        else
+                            d.profiles.push_back(static_cast<int>(p));
+                    }
+                } else if (o.rfind("style=", 0) == 0) {
+                    d.style = o.substr(6);
+                } else if (o.rfind("fill=", 0) == 0) {
+                    d.fill = o.substr(5);
+                } else {
+                    fail("unknown district option " + o);
+                }
+            }
+            if (d.style.empty() || d.fill.empty()) fail("district needs style= and fill= for its lots");
+            districts_.push_back(d);
         } else {
             fail("unknown or incomplete statement: " + k);
         }
@@ -498,39 +553,255 @@ bool CityLayout::Generate(const RoadSketch& kept, std::string& sketch, std::vect
     return true;
 }
 
-int CityLayout::Main(const std::string& layoutFile, const std::string& outFile) {
+const CityLayout::District* CityLayout::DistrictAt(int column, int row) const {
+    for (const District& d : districts_)
+        if (column >= d.c0 && column <= d.c1 && row >= d.r0 && row <= d.r1) return &d;
+    return nullptr;
+}
+
+int CityLayout::LevelOf(int column, int row) const {
+    const District* d = DistrictAt(column, row);
+    return d ? d->level : -1;
+}
+
+namespace {
+
+// The grid the block rules are written for: 16 columns from x -800, 18 rows from z -900, 100 each.
+constexpr int kColumns = 16, kRows = 18;
+constexpr double kStartX = -800, kStartZ = -900, kBlock = 100;
+// Lots keep this far inside the streets' centre lines (the road's half width and its sidewalk).
+constexpr double kLotInset = 11;
+
+// The kept spawn-profile table: row "xC" holds column C's blocks from row 17 down to row 0.
+bool readBlocks(const std::string& text, const std::string& file, int (&out)[kColumns][kRows],
+                std::vector<std::string>& errors) {
+    std::istringstream in(text);
+    std::string line;
+    int n = 0, rows = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] != 'x' || line.rfind("x\\", 0) == 0) continue;
+        std::vector<std::string> cells;
+        std::istringstream l(line);
+        for (std::string c; std::getline(l, c, ',');) cells.push_back(c);
+        double col = -1;
+        if (!toNum(cells[0].substr(1), col) || col < 0 || col >= kColumns || cells.size() != kRows + 1) {
+            errors.push_back(file + ":" + std::to_string(n) + ": a block row is xC followed by " +
+                             std::to_string(kRows) + " profiles");
+            continue;
+        }
+        for (int j = 0; j < kRows; ++j) {
+            double v = 0;
+            if (!toNum(cells[static_cast<size_t>(j + 1)], v) || v < 0 || v > 11 || v != std::floor(v))
+                errors.push_back(file + ":" + std::to_string(n) + ": a profile is 0 to 11, not " +
+                                 cells[static_cast<size_t>(j + 1)]);
+            else
+                out[static_cast<int>(col)][kRows - 1 - j] = static_cast<int>(v);
+        }
+        ++rows;
+    }
+    if (rows != kColumns)
+        errors.push_back(file + ": the table has " + std::to_string(rows) + " block rows, not 16");
+    return rows == kColumns;
+}
+
+}  // namespace
+
+bool CityLayout::GenerateBlocks(const std::string& keptBlocks, std::string& table,
+                                std::vector<std::string>& errors) const {
+    const size_t before = errors.size();
+    int kept[kColumns][kRows] = {};
+    const bool haveKept = !keptBlocks.empty() && readBlocks(keptBlocks, keptBlocks_, kept, errors);
+    int out[kColumns][kRows] = {};
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r) {
+            const District* d = DistrictAt(c, r);
+            if (!d) {
+                errors.push_back(file_ + ": block (" + std::to_string(c) + ", " + std::to_string(r) +
+                                 ") lies in no district, so it has no spawn profile");
+                continue;
+            }
+            if (!d->profiles.empty()) {
+                // Spread the district's profiles over its blocks, the same for every bake.
+                out[c][r] = d->profiles[static_cast<size_t>(c * 5 + r * 3) % d->profiles.size()];
+            } else if (haveKept && kept[c][r] > 0) {
+                out[c][r] = kept[c][r];
+            } else {
+                errors.push_back(file_ + ":" + std::to_string(d->line) + ": block (" + std::to_string(c) +
+                                 ", " + std::to_string(r) + ") keeps its profile, but " +
+                                 (keptBlocks_.empty() ? "no table is kept" : keptBlocks_ + " gives it none"));
+            }
+        }
+    if (errors.size() != before) return false;
+    std::ostringstream o;
+    o << "x\\y";
+    for (int r = kRows - 1; r >= 0; --r) o << ",y" << r;
+    o << "\n";
+    for (int c = 0; c < kColumns; ++c) {
+        o << "x" << c;
+        for (int r = kRows - 1; r >= 0; --r) o << "," << out[c][r];
+        o << "\n";
+    }
+    table = o.str();
+    return true;
+}
+
+bool CityLayout::GenerateLots(const std::string& keptLots, std::string& lots,
+                              std::vector<std::string>& errors) const {
+    const size_t before = errors.size();
+    // The kept file: its lots by their bounds, and every other rule but its walls, copied as written.
+    struct KeptLot {
+        std::string text;
+        double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+        bool used = false;
+    };
+    std::vector<KeptLot> kept;
+    std::vector<std::string> rules;
+    {
+        std::istringstream in(keptLots);
+        std::string raw;
+        bool inLot = false;
+        while (std::getline(in, raw)) {
+            const std::vector<std::string> w = words(raw);
+            if (w.empty()) continue;
+            double x = 0, z = 0;
+            if (inLot && w.size() == 2 && toNum(w[0], x) && toNum(w[1], z)) {
+                KeptLot& k = kept.back();
+                k.text += raw + "\n";
+                k.lo[0] = std::min(k.lo[0], x);
+                k.lo[1] = std::min(k.lo[1], z);
+                k.hi[0] = std::max(k.hi[0], x);
+                k.hi[1] = std::max(k.hi[1], z);
+                continue;
+            }
+            inLot = w[0] == "lot";
+            if (inLot)
+                kept.push_back({raw + "\n"});
+            else if (w[0] != "outside")
+                rules.push_back(raw);
+        }
+    }
+    // The streets' coordinates each way: the lots lie between neighbouring ones.
+    std::set<long long> xs, zs;
+    for (const Line& l : lines_) (l.axis == Axis::X ? xs : zs).insert(key(l.c));
+    std::ostringstream o;
+    o << "# Generated from the street layout " << std::filesystem::path(file_).filename().string()
+      << " by citylayout: edit the layout, not this file.\n";
+    o << "# A lot between every two neighbouring streets each way, " << num(kLotInset)
+      << " inside their centre lines, styled by its district.\n\n";
+    if (hasWalls_)
+        o << "outside " << num(walls_[0]) << " " << num(walls_[1]) << " " << num(walls_[2]) << " "
+          << num(walls_[3]) << "\n\n";
+    const std::vector<long long> vx(xs.begin(), xs.end()), vz(zs.begin(), zs.end());
+    for (size_t i = 0; i + 1 < vx.size(); ++i)
+        for (size_t j = 0; j + 1 < vz.size(); ++j) {
+            const double x0 = vx[i] / 100.0 + kLotInset, x1 = vx[i + 1] / 100.0 - kLotInset;
+            const double z0 = vz[j] / 100.0 + kLotInset, z1 = vz[j + 1] / 100.0 - kLotInset;
+            auto k = std::find_if(kept.begin(), kept.end(), [&](const KeptLot& l) {
+                return key(l.lo[0]) == key(x0) && key(l.lo[1]) == key(z0) && key(l.hi[0]) == key(x1) &&
+                       key(l.hi[1]) == key(z1);
+            });
+            if (k != kept.end() && std::find(droppedLots_.begin(), droppedLots_.end(), words(k->text)[1]) ==
+                                       droppedLots_.end()) {
+                k->used = true;
+                o << k->text;
+                continue;
+            }
+            const double cx = 0.5 * (x0 + x1), cz = 0.5 * (z0 + z1);
+            const int col = static_cast<int>(std::floor((cx - kStartX) / kBlock));
+            const int row = static_cast<int>(std::floor((cz - kStartZ) / kBlock));
+            const District* d = DistrictAt(col, row);
+            if (!d) {
+                errors.push_back(file_ + ": the lot at (" + num(cx) + ", " + num(cz) +
+                                 ") lies in no district");
+                continue;
+            }
+            // The district's fill is written for a lot of 100 x 100 between streets; larger lots take more.
+            const double scale =
+                (x1 - x0) * (z1 - z0) / ((kBlock - 2 * kLotInset) * (kBlock - 2 * kLotInset));
+            std::string fill;
+            std::istringstream list(d->fill);
+            for (std::string item; std::getline(list, item, ',');) {
+                const size_t colon = item.find(':');
+                double count = 0;
+                if (colon == std::string::npos ||
+                    !toNum(item.substr(colon + 1, item.find('@') - colon - 1), count)) {
+                    errors.push_back(file_ + ":" + std::to_string(d->line) + ": a fill is KIND:COUNT, not " +
+                                     item);
+                    continue;
+                }
+                const size_t at = item.find('@');
+                fill += (fill.empty() ? "" : ",") + item.substr(0, colon) + ":" +
+                        std::to_string(std::max(1LL, std::llround(count * scale))) +
+                        (at == std::string::npos ? "" : item.substr(at));
+            }
+            o << "lot L" << i << "_" << j << " style=" << d->style << " seed=" << (1000 + 97 * i + 13 * j)
+              << " fill=" << fill << "\n";
+            o << "  " << num(x0) << " " << num(z0) << "\n  " << num(x1) << " " << num(z0) << "\n  " << num(x1)
+              << " " << num(z1) << "\n  " << num(x0) << " " << num(z1) << "\n";
+        }
+    if (!rules.empty()) o << "\n# The kept rules: mission spots, street items and fences.\n";
+    for (const std::string& r : rules) o << r << "\n";
+    // A kept rule may name a kept lot; every kept lot must still have its place.
+    for (const KeptLot& k : kept)
+        if (!k.used &&
+            std::find(droppedLots_.begin(), droppedLots_.end(), words(k.text)[1]) == droppedLots_.end())
+            errors.push_back(file_ + ":" + std::to_string(keptLotsLine_) + ": the kept lot " +
+                             k.text.substr(0, k.text.find('\n')) +
+                             " lies between no two streets of the layout");
+    if (errors.size() != before) return false;
+    lots = o.str();
+    return true;
+}
+
+namespace {
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+bool writeFile(const std::string& path, const std::string& text, std::vector<std::string>& errors) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) errors.push_back(path + ": cannot be written");
+    return static_cast<bool>(out);
+}
+}  // namespace
+
+int CityLayout::Main(const std::string& layoutFile, const std::string& outFile, const std::string& lotsFile,
+                     const std::string& blocksFile) {
     std::vector<std::string> errors;
-    std::string sketch;
-    std::ifstream in(layoutFile, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readFile(layoutFile, text)) {
         std::cerr << layoutFile << ": cannot read the street layout\n";
         return 1;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     CityLayout layout;
+    bool ok = layout.Parse(text, layoutFile, errors);
+    const std::filesystem::path dir = std::filesystem::path(layoutFile).parent_path();
+    // A kept file, read when the layout names one.
+    auto keptText = [&](const std::string& name, std::string& out) {
+        if (name.empty()) return true;
+        if (readFile((dir / name).string(), out)) return true;
+        errors.push_back((dir / name).string() + ": cannot be read");
+        return false;
+    };
     RoadSketch kept;
-    bool ok = layout.Parse(ss.str(), layoutFile, errors);
-    if (ok && !layout.keptFile().empty()) {
-        const std::string keptPath =
-            (std::filesystem::path(layoutFile).parent_path() / layout.keptFile()).string();
-        std::ifstream k(keptPath, std::ios::binary);
-        std::stringstream ks;
-        if (k) ks << k.rdbuf();
-        if (!k) {
-            errors.push_back(keptPath + ": cannot read the kept sketch");
-            ok = false;
-        } else {
-            ok = kept.parse(ks.str(), keptPath, errors);
-        }
-    }
+    std::string keptSketch, keptLots, keptBlocks, sketch, lots, blocks;
+    ok = ok && keptText(layout.keptFile(), keptSketch) && keptText(layout.keptLotsFile(), keptLots) &&
+         keptText(layout.keptBlocksFile(), keptBlocks);
+    if (ok && !layout.keptFile().empty())
+        ok = kept.parse(keptSketch, (dir / layout.keptFile()).string(), errors);
     ok = ok && layout.Generate(kept, sketch, errors);
-    if (ok) {
-        std::ofstream out(outFile, std::ios::binary);
-        out << sketch;
-        ok = static_cast<bool>(out);
-        if (!ok) errors.push_back(outFile + ": cannot be written");
-    }
+    ok = ok && (lotsFile.empty() || layout.GenerateLots(keptLots, lots, errors));
+    ok = ok && (blocksFile.empty() || layout.GenerateBlocks(keptBlocks, blocks, errors));
+    ok = ok && writeFile(outFile, sketch, errors);
+    ok = ok && (lotsFile.empty() || writeFile(lotsFile, lots, errors));
+    ok = ok && (blocksFile.empty() || writeFile(blocksFile, blocks, errors));
     for (const std::string& e : errors) std::cerr << e << "\n";
     return ok ? 0 : 1;
 }

@@ -20,8 +20,23 @@ class CityLayout {
     /// Builds the network and writes it as sketch text. kept is the parsed kept sketch (ignored when the
     /// layout keeps none); false with every problem in errors, each naming the layout line at fault.
     bool Generate(const RoadSketch& kept, std::string& sketch, std::vector<std::string>& errors);
-    /// Reads layoutFile (and the sketch it keeps) and writes the sketch to outFile; the process exit code.
-    static int Main(const std::string& layoutFile, const std::string& outFile);
+    /// The files the lot rules and block profiles are kept from (relative to the layout's folder).
+    const std::string& keptLotsFile() const { return keptLots_; }
+    const std::string& keptBlocksFile() const { return keptBlocks_; }
+    /// The lot rules: one lot between every two neighbouring streets each way (inset from their centre
+    /// lines), styled and filled by its district; a kept lot on the same place keeps its rules, and the kept
+    /// file's street, spot and fence rules are copied. keptLots is that file's text.
+    bool GenerateLots(const std::string& keptLots, std::string& lots, std::vector<std::string>& errors) const;
+    /// The block profiles in the spawn-profile table's layout: every block of the grid takes one of its
+    /// district's profiles (a kept district the kept table's). keptBlocks is that table's text.
+    bool GenerateBlocks(const std::string& keptBlocks, std::string& table,
+                        std::vector<std::string>& errors) const;
+    /// The city level of block (column, row): its district's, -1 outside every district.
+    int LevelOf(int column, int row) const;
+    /// Reads layoutFile (and the files it keeps) and writes the sketch to outFile, and the lot rules and
+    /// block profiles to lotsFile and blocksFile when given; the process exit code.
+    static int Main(const std::string& layoutFile, const std::string& outFile,
+                    const std::string& lotsFile = "", const std::string& blocksFile = "");
 
     enum class Axis { X, Z };  ///< X: a north-south line at x = c; Z: an east-west line at z = c
     struct Span {
@@ -57,8 +72,25 @@ class CityLayout {
         std::string name;         ///< the moved road's name
     };
 
+    /// A rectangle of blocks of one city level, with the profiles, style and fill of its lots.
+    struct District {
+        int level = 0;
+        int c0 = 0, c1 = 0, r0 = 0, r1 = 0;  ///< columns and rows, inclusive
+        std::vector<int> profiles;           ///< empty: the kept table's
+        std::string style, fill;             ///< fill per 100 x 100 of lot, scaled by the lot's area
+        int line = 0;
+    };
+
   private:
+    const District* DistrictAt(int column, int row) const;
     std::string file_;
+    std::string keptLots_, keptBlocks_;
+    int keptLotsLine_ = 0, keptBlocksLine_ = 0;
+    std::vector<District> districts_;
+    std::vector<std::string> droppedLots_;  ///< kept lots the layout leaves out
+    bool hasWalls_ = false;
+    double walls_[4] = {};
+    int wallsLine_ = 0;
     std::vector<std::string> header_;  ///< grid, param and default statements, copied to the sketch
     std::string keptFile_;
     int keptLine_ = 0;

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "authoring/bake/BlockBake.h"
 #include "authoring/bake/CityLayout.h"
 #include "authoring/bake/CityValidator.h"
+#include "authoring/bake/LotPlan.h"
+#include "authoring/bake/PlacementCsv.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/RoadSketch.h"
 #include "engine/core/Engine.h"
@@ -61,6 +66,69 @@ TEST(FullCityLayout, TheCommittedSketchIsWhatTheLayoutMakes) {
         << errors.front();
     EXPECT_EQ(sketch, read(kDir + "/full.sketch"))
         << "full.sketch is out of date: run citylayout assets/city/full.layout assets/city/full.sketch";
+}
+
+// The committed lot rules and block profiles are what the layout makes from the first city's files.
+TEST(FullCityLayout, TheCommittedLotsAndBlockProfilesAreWhatTheLayoutMakes) {
+    CityLayout layout;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(layout.Parse(read(kDir + "/full.layout"), kDir + "/full.layout", errors)) << errors.front();
+    std::string lots, blocks;
+    ASSERT_TRUE(layout.GenerateLots(read(kDir + "/" + layout.keptLotsFile()), lots, errors))
+        << errors.front();
+    ASSERT_TRUE(layout.GenerateBlocks(read(kDir + "/" + layout.keptBlocksFile()), blocks, errors))
+        << errors.front();
+    EXPECT_EQ(lots, read(kDir + "/full.lots.txt")) << "run citylayout with the lots and blocks files";
+    EXPECT_EQ(blocks, read(kDir + "/full.blocks.csv")) << "run citylayout with the lots and blocks files";
+}
+
+// Every block has a profile of its district, the first city's blocks keep theirs, and the car-robbery
+// tutorial's street lies in level 0.
+TEST(FullCityLayout, EveryBlockTakesAProfileOfItsDistrict) {
+    CityLayout layout;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(layout.Parse(read(kDir + "/full.layout"), kDir + "/full.layout", errors)) << errors.front();
+    auto table = [](const std::string& text) {
+        std::vector<std::vector<int>> t(16, std::vector<int>(18, -1));
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] != 'x' || line[1] == '\\') continue;
+            std::istringstream l(line);
+            std::string c;
+            std::getline(l, c, ',');
+            const int col = std::stoi(c.substr(1));
+            for (int r = 17; r >= 0 && std::getline(l, c, ','); --r)
+                t[static_cast<size_t>(col)][static_cast<size_t>(r)] = std::stoi(c);
+        }
+        return t;
+    };
+    const auto full = table(read(kDir + "/full.blocks.csv"));
+    const auto first = table(read(kDir + "/../TXTDATA/BlockData.csv"));
+    const std::vector<std::vector<int>> allowed = {{}, {11, 9, 1, 2}, {8, 4, 10, 3}, {7, 3, 6}};
+    for (int c = 0; c < 16; ++c)
+        for (int r = 0; r < 18; ++r) {
+            SCOPED_TRACE("block " + std::to_string(c) + ", " + std::to_string(r));
+            const int p = full[static_cast<size_t>(c)][static_cast<size_t>(r)];
+            EXPECT_GE(p, 1);
+            EXPECT_LE(p, 11);
+            const int level = layout.LevelOf(c, r);
+            ASSERT_GE(level, 0);
+            if (first[static_cast<size_t>(c)][static_cast<size_t>(r)] > 0) {
+                EXPECT_EQ(level, 0);
+                EXPECT_EQ(p, first[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+            } else if (level > 0) {
+                const auto& a = allowed[static_cast<size_t>(level)];
+                EXPECT_NE(std::find(a.begin(), a.end(), p), a.end()) << p;
+            }
+        }
+    const struct {
+        int c, r, level;
+    } places[] = {{2, 6, 0}, {3, 6, 0}, {7, 9, 0}, {1, 12, 1}, {7, 15, 1}, {12, 10, 2}, {8, 0, 3}, {1, 6, 1}};
+    for (const auto& p : places) EXPECT_EQ(layout.LevelOf(p.c, p.r), p.level) << p.c << ", " << p.r;
+    // A district that keeps its profiles needs the kept table.
+    std::string out;
+    EXPECT_FALSE(layout.GenerateBlocks("", out, errors));
+    EXPECT_NE(errors.back().find("keeps its profile, but"), std::string::npos) << errors.back();
 }
 
 TEST(FullCityLayout, TheFirstCitysRoadsKeepTheirIndicesNamesAndPoints) {
@@ -309,6 +377,39 @@ TEST_F(FullCity, TheRouteTablesGoToTheSideFileAndReadBackEqual) {
         ASSERT_EQ(back->DP[v].Pot, bake->paths()->DP[v].Pot) << v;
         ASSERT_EQ(back->DP[v].Dis, bake->paths()->DP[v].Dis) << v;
     }
+}
+
+// The full city's lots fill on its roads: every lot placed, every footprint clear of the roads, and each
+// block within the budget of what streams around the player.
+TEST_F(FullCity, EveryLotFillsBesideTheRoadsWithinTheBlockBudget) {
+    LotPlan plan;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(plan.Parse(read(kDir + "/full.lots.txt"), kDir + "/full.lots.txt", errors)) << errors.front();
+    EXPECT_EQ(plan.lots.size(), 143u);
+    std::vector<PlacementRow> kept, rows;
+    for (const char* f : {"/placements/collect.csv", "/placements/motors.csv"})
+        ASSERT_TRUE(PlacementCsv::Parse(read(kDir + f), kDir + f, kept, errors)) << errors.front();
+    std::vector<eng::vec2> keepOut;
+    for (const PlacementRow& r : kept) keepOut.push_back({r.pos.x, r.pos.z});
+    ASSERT_TRUE(plan.Generate(BlockBake::RoadLines(*bake->roads()), keepOut, rows, errors)) << errors.front();
+    int buildings[16][18] = {}, items[16][18] = {};
+    for (const PlacementRow& r : rows) {
+        const int c = static_cast<int>(std::floor((r.pos.x + 800.f) / 100.f));
+        const int z = static_cast<int>(std::floor((r.pos.z + 900.f) / 100.f));
+        ASSERT_TRUE(c >= 0 && c < 16 && z >= 0 && z < 18) << r.name << " at " << r.pos.x << ", " << r.pos.z;
+        EXPECT_TRUE(plan.ClearOfBorders({r.pos.x, r.pos.z}))
+            << r.name << " at " << r.pos.x << ", " << r.pos.z;
+        if (r.root == "Buildings") ++buildings[c][z];
+        if (r.root == "Items") ++items[c][z];
+    }
+    int filled = 0;
+    for (int c = 0; c < 16; ++c)
+        for (int z = 0; z < 18; ++z) {
+            EXPECT_LE(buildings[c][z], 40) << c << ", " << z;
+            EXPECT_LE(items[c][z], 60) << c << ", " << z;
+            filled += buildings[c][z] > 0;
+        }
+    EXPECT_GT(filled, 200);  // all but the blocks the highway and its outer band take
 }
 
 // Road 203, the car-robbery tutorial's street: its points and forward axes, and both ends joined.
