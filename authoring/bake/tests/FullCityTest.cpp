@@ -131,6 +131,48 @@ TEST(FullCityLayout, EveryBlockTakesAProfileOfItsDistrict) {
     EXPECT_NE(errors.back().find("keeps its profile, but"), std::string::npos) << errors.back();
 }
 
+// Faults of the districts and lots, each naming what is missing.
+TEST(FullCityLayout, DistrictAndLotFaultsNameTheBlockOrLot) {
+    const std::string lines =
+        "line x -150 -50..150\nline x 150 -50..150\nline z -50 -150..150\nline z 150 -150..150\n"
+        "line x -50 -50..150\nline x 50 -50..150\nline z 50 -150..150\n";
+    const std::string keptLots = read(kDir + "/lots.txt"),
+                      keptBlocks = read(kDir + "/../TXTDATA/BlockData.csv");
+    struct Case {
+        const char* what;
+        std::string layout;
+        bool lots;  // the lot rules fail, else the block profiles
+        std::string message;
+        bool withTable = true;  // the shipped profile table is kept
+    } cases[] = {
+        {"a block in no district", lines + "district 1 0..15 0..16 profiles=1 style=s fill=tree_a:1\n", false,
+         "block (0, 17) lies in no district"},
+        {"a kept district without the kept table's profile",
+         lines + "district 0 0..15 0..17 profiles=keep style=s fill=tree_a:1\n", false,
+         "city.layout:8: block (0, 0) keeps its profile", false},
+        {"a kept lot the streets no longer frame",
+         "line x -150 -50..150\nline x 150 -50..150\nline z -50 -150..150\nline z 150 -150..150\n"
+         "line x 50 -50..150\nline z 50 -150..150\n"
+         "lots lots.txt drop=BS,BN,BW,BE\ndistrict 0 0..15 0..17 profiles=1 style=s fill=tree_a:1\n",
+         true, "city.layout:7: the kept lot lot A"},
+        {"a profile out of range", lines + "district 1 0..15 0..17 profiles=12 style=s fill=tree_a:1\n",
+         false, "city.layout:8: a district's profiles are 1 to 11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CityLayout layout;
+        std::vector<std::string> errors;
+        std::string out;
+        const bool ok = layout.Parse(c.layout, "city.layout", errors) &&
+                        (c.lots ? layout.GenerateLots(keptLots, out, errors)
+                                : layout.GenerateBlocks(c.withTable ? keptBlocks : "", out, errors));
+        EXPECT_FALSE(ok);
+        bool found = false;
+        for (const std::string& e : errors) found = found || e.find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << (errors.empty() ? "no error" : errors.front());
+    }
+}
+
 TEST(FullCityLayout, TheFirstCitysRoadsKeepTheirIndicesNamesAndPoints) {
     const RoadSketch first = parsed(kDir + "/first.sketch");
     const RoadSketch full = parsed(kDir + "/full.sketch");
