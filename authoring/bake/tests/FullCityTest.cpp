@@ -68,26 +68,27 @@ TEST(FullCityLayout, TheCommittedSketchIsWhatTheLayoutMakes) {
         << "full.sketch is out of date: run citylayout assets/city/full.layout assets/city/full.sketch";
 }
 
-// The committed lot rules and block profiles are what the layout makes from the first city's files.
-TEST(FullCityLayout, TheCommittedLotsAndBlockProfilesAreWhatTheLayoutMakes) {
+// The lot rules and block profiles, made from the layout and the first city's current files (they follow
+// the first city's lots and profiles, so they are made, not committed).
+struct Made {
     CityLayout layout;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(layout.Parse(read(kDir + "/full.layout"), kDir + "/full.layout", errors)) << errors.front();
     std::string lots, blocks;
-    ASSERT_TRUE(layout.GenerateLots(read(kDir + "/" + layout.keptLotsFile()), lots, errors))
-        << errors.front();
-    ASSERT_TRUE(layout.GenerateBlocks(read(kDir + "/" + layout.keptBlocksFile()), blocks, errors))
-        << errors.front();
-    EXPECT_EQ(lots, read(kDir + "/full.lots.txt")) << "run citylayout with the lots and blocks files";
-    EXPECT_EQ(blocks, read(kDir + "/full.blocks.csv")) << "run citylayout with the lots and blocks files";
-}
+    std::vector<std::string> errors;
+    Made() {
+        if (layout.Parse(read(kDir + "/full.layout"), kDir + "/full.layout", errors)) {
+            layout.GenerateLots(read(kDir + "/" + layout.keptLotsFile()), lots, errors);
+            layout.GenerateBlocks(read(kDir + "/" + layout.keptBlocksFile()), blocks, errors);
+        }
+    }
+};
 
 // Every block has a profile of its district, the first city's blocks keep theirs, and the car-robbery
 // tutorial's street lies in level 0.
 TEST(FullCityLayout, EveryBlockTakesAProfileOfItsDistrict) {
-    CityLayout layout;
+    Made made;
+    ASSERT_TRUE(made.errors.empty()) << made.errors.front();
+    const CityLayout& layout = made.layout;
     std::vector<std::string> errors;
-    ASSERT_TRUE(layout.Parse(read(kDir + "/full.layout"), kDir + "/full.layout", errors)) << errors.front();
     auto table = [](const std::string& text) {
         std::vector<std::vector<int>> t(16, std::vector<int>(18, -1));
         std::istringstream in(text);
@@ -102,7 +103,7 @@ TEST(FullCityLayout, EveryBlockTakesAProfileOfItsDistrict) {
         }
         return t;
     };
-    const auto full = table(read(kDir + "/full.blocks.csv"));
+    const auto full = table(made.blocks);
     const auto first = table(read(kDir + "/../TXTDATA/BlockData.csv"));
     const std::vector<std::vector<int>> allowed = {{}, {11, 9, 1, 2}, {8, 4, 10, 3}, {7, 3, 6}};
     for (int c = 0; c < 16; ++c)
@@ -127,7 +128,7 @@ TEST(FullCityLayout, EveryBlockTakesAProfileOfItsDistrict) {
     for (const auto& p : places) EXPECT_EQ(layout.LevelOf(p.c, p.r), p.level) << p.c << ", " << p.r;
     // A district that keeps its profiles needs the kept table.
     std::string out;
-    EXPECT_FALSE(layout.GenerateBlocks("", out, errors));
+    EXPECT_FALSE(made.layout.GenerateBlocks("", out, errors));
     EXPECT_NE(errors.back().find("keeps its profile, but"), std::string::npos) << errors.back();
 }
 
@@ -424,9 +425,11 @@ TEST_F(FullCity, TheRouteTablesGoToTheSideFileAndReadBackEqual) {
 // The full city's lots fill on its roads: every lot placed, every footprint clear of the roads, and each
 // block within the budget of what streams around the player.
 TEST_F(FullCity, EveryLotFillsBesideTheRoadsWithinTheBlockBudget) {
+    Made made;
+    ASSERT_TRUE(made.errors.empty()) << made.errors.front();
     LotPlan plan;
     std::vector<std::string> errors;
-    ASSERT_TRUE(plan.Parse(read(kDir + "/full.lots.txt"), kDir + "/full.lots.txt", errors)) << errors.front();
+    ASSERT_TRUE(plan.Parse(made.lots, "full lots", errors)) << errors.front();
     EXPECT_EQ(plan.lots.size(), 143u);
     std::vector<PlacementRow> kept, rows;
     for (const char* f : {"/placements/collect.csv", "/placements/motors.csv"})
