@@ -23,6 +23,7 @@
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
 #include "game/foundation/tests/FoundationFixture.h"
+#include "game/gameui/GameUIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/player/GunCtl.h"
 #include "game/player/HealthController.h"
@@ -89,9 +90,10 @@ TEST_F(PlayerScenario, TheStickCarriesThePlayerAndTheHeldFireEmptiesTheMagazineI
     ASSERT_NE(player->gun.get(), nullptr) << "the saved hand gun is loaded from its template";
     PlayerMovementCtl* move = player->moveCtl.get();
     ASSERT_NE(move, nullptr);
-    eng::Node* stickNode = engine->world().create("Stick");
-    auto* stick = stickNode->add<MyVexuJoyStick>();
-    move->joyStick = stick;
+    // The HUD's own stick: the shipped player must be wired to it, or the screen cannot move him.
+    ASSERT_TRUE(GameUIController::instance && GameUIController::instance->joyStick);
+    MyVexuJoyStick* stick = GameUIController::instance->joyStick.get();
+    ASSERT_EQ(move->joyStick.get(), stick) << "the player walks by the HUD's stick";
 
     // 5 s of the stick pushed all the way.
     const eng::vec3 from = player->node()->pos();
