@@ -279,7 +279,7 @@ DesktopHost::DesktopHost(eng::Engine& engine, Options options) : engine_(engine)
 DesktopHost::~DesktopHost() = default;
 
 std::unique_ptr<DesktopHost> DesktopHost::open(eng::Engine& engine, const std::string& dataDir,
-                                               bool sandboxPurchases) {
+                                               bool sandboxPurchases, std::function<int64_t()> wallClock) {
     Options o;
     o.store = eng::openSqliteKv(dataDir + "/host.db");
     if (!o.store) {
@@ -288,6 +288,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(eng::Engine& engine, const std::s
     }
     o.analyticsPath = dataDir + "/analytics.log";
     o.sandboxPurchases = sandboxPurchases;
+    o.wallClock = std::move(wallClock);
     return std::make_unique<DesktopHost>(engine, std::move(o));
 }
 

@@ -49,9 +49,9 @@ class DesktopHost final : public eng::HostActivity {
     ~DesktopHost() override;
 
     /// Opens the host's store in dataDir ("host.db") and its analytics log ("analytics.log"); null (logged)
-    /// when the store cannot be made.
+    /// when the store cannot be made. An empty wallClock reads the system clock.
     static std::unique_ptr<DesktopHost> open(eng::Engine& engine, const std::string& dataDir,
-                                             bool sandboxPurchases);
+                                             bool sandboxPurchases, std::function<int64_t()> wallClock = {});
 
     eng::HostValue handle(std::string_view method, const std::vector<int32_t>& args) override;
     /// "internalCreditOrder"(order id; 0 cash or 1 gold, new amount) -> 1 credited, 2 repeat, -1 not

@@ -17,7 +17,7 @@ std::unique_ptr<FoundationServices> FoundationServices::start(eng::Engine& engin
         eng::Log::debug("running with no host activity");
         return s;
     }
-    s->host_ = DesktopHost::open(engine, o.dataDir, o.sandboxPurchases);
+    s->host_ = DesktopHost::open(engine, o.dataDir, o.sandboxPurchases, o.wallClock);
     if (!s->host_) return nullptr;
     eng::HostBridge::install(s->host_.get());
     return s;

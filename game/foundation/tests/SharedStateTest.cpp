@@ -37,7 +37,7 @@ class SharedState : public FoundationTest {
 
 TEST_F(SharedState, ServicesInstallTheDesktopHostOrNone) {
     {
-        auto s = FoundationServices::start(*engine, {dir.string(), false, true});
+        auto s = FoundationServices::start(*engine, {dir.string(), false, true, {}});
         ASSERT_TRUE(s && s->host());
         EXPECT_EQ(eng::HostBridge::current(), s->host());
         Platform::init();
@@ -48,11 +48,27 @@ TEST_F(SharedState, ServicesInstallTheDesktopHostOrNone) {
     EXPECT_EQ(GameContext::engine(), nullptr);
 
     Platform::resetForTest();
-    auto s = FoundationServices::start(*engine, {dir.string(), true, false});
+    auto s = FoundationServices::start(*engine, {dir.string(), true, false, {}});
     ASSERT_TRUE(s);
     EXPECT_EQ(s->host(), nullptr);
     Platform::init();
     EXPECT_EQ(GlobalInf::cash, -1);
+}
+
+// A test pilot drives the host's server clock; a later start on an earlier clock keeps the saved time.
+TEST_F(SharedState, ServicesPassTheWallClockToTheHost) {
+    int64_t now = 1'900'000'000;
+    {
+        auto s = FoundationServices::start(*engine, {dir.string(), false, false, [&now] { return now; }});
+        ASSERT_TRUE(s && s->host());
+        EXPECT_EQ(s->host()->serverTime(), now);
+        now += 90;
+        EXPECT_EQ(s->host()->serverTime(), 1'900'000'090);
+    }
+    now = 1'800'000'000;
+    auto s = FoundationServices::start(*engine, {dir.string(), false, false, [&now] { return now; }});
+    ASSERT_TRUE(s && s->host());
+    EXPECT_EQ(s->host()->serverTime(), 1'900'000'090);
 }
 
 TEST_F(SharedState, OrderlyQuitKeepsTheRunStatistics) {
