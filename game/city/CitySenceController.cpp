@@ -91,6 +91,16 @@ void CitySenceController::onCreate() {
     if (!isOnScreen) isOnScreen = &DefaultOnScreen;
 }
 
+void CitySenceController::onStart() {
+    // The camera's drag area covers most of the screen above the tap area and takes every touch that lands
+    // on it; without this a person could be tapped only left of it.
+    const GameUIController* hud = GameUIController::instance.get();
+    eng::TapListener* drag = hud ? hud->rotateBtn.get() : nullptr;
+    if (!drag || drag == clickAreaListener.get()) return;
+    drag->onClick.add(this, &CitySenceController::OnClickArea);
+    drag->onDoubleClick.add(this, &CitySenceController::OnDoubleClickArea);
+}
+
 void CitySenceController::onDestroyed() {
     if (instance.get() == this) instance = nullptr;
 }

@@ -111,6 +111,8 @@ class CitySenceController : public GameModeController {
 
     static void reflect(eng::Reflect<CitySenceController>& r);
     void onCreate() override;
+    /// Binds the HUD's camera drag area too: it lies over the tap area, so a tap there targets as well.
+    void onStart() override;
     void onDestroyed() override;
 
     /// The on-screen test of a person (its renderer seen in the last frame). Tests replace it.

@@ -11,6 +11,7 @@
 #include "engine/ui/UiRoot.h"
 #include "game/ai/AIController.h"
 #include "game/city/tests/CityFixture.h"
+#include "game/gameui/GameUIController.h"
 #include "game/player/PlayerAnimationCtl.h"
 
 namespace city::test {
@@ -157,6 +158,39 @@ TEST_F(TapTest, ATapPicksThePersonUnderTheFingerByPlayerState) {
     player->fireTarget = nullptr;
     tapAt(eng::vec3(4.f, 1.f, 0.f));
     EXPECT_FALSE(player->fireTarget);
+}
+
+// The HUD's camera drag area lies over the tap area; a tap on it targets all the same, a drag does not.
+TEST_F(TapTest, ATapOnTheCameraDragAreaTargetsTooAndADragDoesNot) {
+    eng::Node* hudNode = world().create("GameUI");
+    auto* hud = hudNode->add<GameUIController>();
+    eng::Node* drag = world().create("RotateArea", world().findNode("HUD"));
+    drag->add<eng::UiBox>()->setSize(eng::vec2(2000.f, 2000.f));
+    hud->rotateBtn = eng::TapListener::of(drag);
+    eng::Node* cityNode = world().create("DragCity", nullptr, false);
+    city = cityNode->add<CitySenceController>();
+    city->playerCtl = player;
+    city->clickAreaListener = eng::TapListener::of(world().findNode("HUD")->findChild("TapArea"));
+    city->hitLayer = eng::LayerMask::of({"AI"});
+    cityNode->setOwnActive(true);
+    engine->runFrame(1.0 / 60);
+    player->curState = anim->curState = PLAYERSTATE::NORMAL;
+    const eng::vec3 px = view->worldToPixel(eng::vec3(0.f, 1.f, 0.f));
+    ASSERT_EQ(engine->get<eng::Ui>()->hitTest({px.x, px.y}), drag) << "the drag area is on top";
+    tapAt(eng::vec3(0.f, 1.f, 0.f));
+    EXPECT_EQ(player->fireTarget.get(), target);
+
+    player->fireTarget = nullptr;
+    for (int i = 0; i < 20; ++i) engine->runFrame(1.0 / 60);
+    input->push(eng::InputEvent{eng::InputEvent::Kind::TouchDown, 0, {px.x, px.y}});
+    engine->runFrame(1.0 / 60);
+    for (int i = 1; i <= 5; ++i) {
+        input->push(eng::InputEvent{eng::InputEvent::Kind::TouchMove, 0, {px.x + 20.f * i, px.y}});
+        engine->runFrame(1.0 / 60);
+    }
+    input->push(eng::InputEvent{eng::InputEvent::Kind::TouchUp, 0, {px.x + 100.f, px.y}});
+    engine->runFrame(1.0 / 60);
+    EXPECT_FALSE(player->fireTarget) << "a swipe is no tap";
 }
 
 TEST_F(TapTest, ADeadPersonOrAnObjectInFrontIsNoTarget) {
