@@ -19,11 +19,21 @@
 #include "engine/scene/Scenes.h"
 #include "engine/store/KvStore.h"
 #include "engine/ui/TapListener.h"
+#include "engine/ui/TextWidget.h"
+#include "game/ai/AIController.h"
+#include "game/city/GameController.h"
 #include "game/city/PoliceLevelCtl.h"
+#include "game/foundation/GlobalInf.h"
+#include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameUIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
+#include "game/gameui/RatePageController.h"
+#include "game/menu/StartMenuController.h"
 #include "game/missions/GameSenceTutorialController.h"
+#include "game/player/CarManage.h"
+#include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
+#include "game/player/VechicleController.h"
 #include "programs/GameSession.h"
 #include "tests/pilot/ScenarioPilot.h"
 
@@ -99,6 +109,14 @@ std::string tutorialState() {
                  std::to_string(h->joyStick->position.y) + (h->joyStick->isPressed ? " pressed" : "") +
                  (h->joyStick->enableFlag ? " on" : " off") +
                  (h->joyStick->node()->isActive() ? " shown" : " hidden");
+        if (const GameSenceTutorialController* t = GameSenceTutorialController::instance.get();
+            t && t->lastAI) {
+            const AIController* ai = t->lastAI.get();
+            const eng::vec3 g = ai->node()->pos();
+            s += ", gangster at (" + std::to_string(g.x) + ", " + std::to_string(g.z) + ") health " +
+                 std::to_string(ai->healthCtl ? ai->healthCtl->healthVal : -1.f) +
+                 (p->fireTarget ? " targeted" : " not targeted");
+        }
         s += ", player at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
              std::to_string(at.z) + ")";
     }
@@ -116,17 +134,22 @@ eng::Node* nodeOf(const eng::Ref<eng::TapListener>& b) {
     return b ? b->node() : nullptr;
 }
 
+// Follows every change of the tutorial's state from its current one (a state may last less than a frame).
+void follow(std::vector<int>& seen) {
+    GameSenceTutorialController* t = GameSenceTutorialController::instance.get();
+    check(t, "a tutorial to follow");
+    seen = {static_cast<int>(t->curState)};
+    t->onStateChanged.add([&seen](S s) { seen.push_back(static_cast<int>(s)); });
+}
+
 // The first-launch tutorial's opening by the screen alone: the welcome's continue, a swipe on the camera
-// area, the stick shown and pushed, a walk by the stick to the marked point; every state it passes is
-// appended to seen, and the wanted level is checked after every frame.
-void playTutorialOpening(ScenarioPilot& p, std::vector<int>& seen) {
+// area, the stick shown and pushed, a walk by the stick to the marked point; the wanted level is checked
+// after every frame.
+void playTutorialOpening(ScenarioPilot& p) {
     const auto tut = [] { return GameSenceTutorialController::instance.get(); };
     const auto in = [&](S s) { return [&, s] { return tut() && tut()->curState == s; }; };
     std::string wanted;
     const auto watch = [&] {
-        if (const GameSenceTutorialController* t = tut())
-            if (seen.empty() || seen.back() != static_cast<int>(t->curState))
-                seen.push_back(static_cast<int>(t->curState));
         if (PoliceLevelCtl::level != 0 && wanted.empty())
             wanted = "wanted level " + std::to_string(PoliceLevelCtl::level);
     };
@@ -165,6 +188,106 @@ void playTutorialOpening(ScenarioPilot& p, std::vector<int>& seen) {
     check(wanted.empty(), wanted + " during the tutorial");
 }
 
+// The rest of the tutorial by the screen, from the first gangster to free roam: tap him, walk up and punch
+// him down, walk to the dropped hand gun, change weapon, tap and shoot the second, walk to the car's door and
+// take it, choose the buttons and OK, drive, close the rate page.
+void playTutorialRest(ScenarioPilot& p) {
+    const auto tut = [] { return GameSenceTutorialController::instance.get(); };
+    const auto in = [&](S s) { return [&, s] { return tut() && tut()->curState == s; }; };
+    std::string wanted;
+    const auto watch = [&] {
+        if (PoliceLevelCtl::level != 0 && wanted.empty())
+            wanted = "wanted level " + std::to_string(PoliceLevelCtl::level);
+    };
+    GameUIController* hud = GameUIController::instance.get();
+    int tick = 0;
+    // Taps the gangster on screen every half second until he is the target.
+    const auto tapGangster = [&] {
+        watch();
+        AIController* ai = tut()->lastAI.get();
+        if (!ai || ++tick % 30 != 0) return;
+        const eng::vec3 body = ai->node()->pos() + eng::vec3(0.f, 1.f, 0.f);
+        if (p.lookAt(body)) p.tapWorld(body);
+    };
+    // Short presses of a button, as a thumb does, while the stick walks toward a point (when given).
+    const auto hammer = [&](eng::Node* button, const std::function<eng::vec3()>& toward) {
+        return [&, button, toward] {
+            watch();
+            if (toward) p.stickToward(toward());
+            const int t = tick++ % 20;
+            if (t == 0 && p.tappable(button)) p.press(button, 1, "button");
+            if (t == 10) p.release(1);
+        };
+    };
+    p.step("gangster 1 targeted", 300, "PUNCH", in(S::PUNCH), tapGangster, tutorialState);
+    const auto gangster = [&] {
+        AIController* ai = tut() ? tut()->lastAI.get() : nullptr;
+        return ai ? ai->node()->pos() : PlayerController::instance->node()->pos();
+    };
+    p.step("gangster 1 punched down", 1800, "PICKUP", in(S::PICKUP),
+           hammer(nodeOf(hud->player_BoxingBtn), gangster), tutorialState);
+    p.release(1);
+    const eng::vec3 drop = tut()->aiPos;
+    p.step(
+        "the hand gun picked up", 900, "CHANGE_WEAPON", in(S::CHANGE_WEAPON),
+        [&] {
+            watch();
+            p.stickToward(drop);
+        },
+        tutorialState);
+    p.releaseStick();
+    p.step(
+        "the weapon change shown", 120, "the change button on screen",
+        [&] { return p.tappable(nodeOf(hud->ctl_LeftChangeBtn)); }, watch);
+    p.tap(nodeOf(hud->ctl_LeftChangeBtn), "weapon change");
+    p.step("gangster 2 shown", 300, "SHOOT_CLICK", in(S::SHOOT_CLICK), watch, tutorialState);
+    tick = 0;
+    p.step("gangster 2 targeted", 300, "SHOOT", in(S::SHOOT), tapGangster, tutorialState);
+    tick = 0;
+    p.step("gangster 2 shot down", 1800, "GETONCAR", in(S::GETONCAR), hammer(nodeOf(hud->player_ShotBtn), {}),
+           tutorialState);
+    p.release(1);
+    p.frames(60);
+    VechicleController* car = CarManage::instance ? CarManage::instance->playerCar.get() : nullptr;
+    check(car && car->getOnPoint, "the tutorial's car with its door");
+    const eng::vec3 door = car->getOnPoint->toWorld(eng::vec3(-0.5f, 0.f, -1.f));
+    p.step(
+        "the car's door", 900, "GETONCARBTN", in(S::GETONCARBTN),
+        [&] {
+            watch();
+            // A collectable on the way opens its dialog over a frozen game: its OK closes it.
+            if (DialogUIController* d = hud->dialogUIController.get();
+                d && d->node()->isActive() && p.tappable(nodeOf(d->okBtn))) {
+                p.releaseStick();
+                p.tap(nodeOf(d->okBtn), "the dialog's OK");
+                return;
+            }
+            p.stickToward(door);
+        },
+        tutorialState);
+    p.releaseStick();
+    p.step(
+        "the door button shown", 120, "the door button on screen",
+        [&] { return p.tappable(nodeOf(hud->ctl_GetOnCarBtn)); }, watch);
+    p.tap(nodeOf(hud->ctl_GetOnCarBtn), "the door button");
+    p.step("the drive-mode chooser", 600, "DRIVEMODE", in(S::DRIVEMODE), watch, tutorialState);
+    p.frames(10);
+    p.tap(nodeOf(tut()->handleBtn), "buttons");
+    p.tap(nodeOf(tut()->okBtn), "OK");
+    p.step("the drive", 300, "DRIVE", in(S::DRIVE), watch, tutorialState);
+    p.step(
+        "the hand-over", 900, "the tutorial gone and the rate page",
+        [&] {
+            watch();
+            return !tut() && RatePageController::instance && RatePageController::instance->node()->isActive();
+        },
+        {}, tutorialState);
+    check(wanted.empty(), wanted + " during the tutorial");
+    p.frames(30);
+    p.tap(nodeOf(RatePageController::instance->closeBtn), "the rate page's close");
+    p.frames(60);
+}
+
 // Reads an int of a store in a folder ("" when absent).
 std::string saved(const fs::path& db, const char* key) {
     auto kv = eng::openSqliteKv(db.string());
@@ -183,11 +306,17 @@ std::vector<int> tutorialSteps(const fs::path& analytics) {
     return steps;
 }
 
-// A first launch on an empty folder: the loading scene picks the city and its tutorial, whose opening the
-// pilot plays by the screen to the first gangster; a quit there. The first launch is not marked yet, so the
-// restart plays the tutorial again, with the server clock where the first launch left it.
-TEST(LoopScenario, FirstLaunchByTheScreenToTheFirstGangsterThenARestartPlaysTheTutorialAgain) {
-    const fs::path base = loopDir("first-launch");
+StartMenuController* startMenu(ScenarioPilot& p) {
+    for (eng::Node* r : p.session().engine().world().roots())
+        for (StartMenuController* m : r->findAllBelow<StartMenuController>())
+            if (m->node()->isActive()) return m;
+    return nullptr;
+}
+
+// Scenario A: a first launch on an empty folder played by the screen through the whole tutorial into free
+// roam, then a restart that opens the menu with what the stand-in host and the tutorial left.
+TEST(LoopScenario, FirstLaunchThroughTheTutorialToFreeRoamThenTheMenuAfterARestart) {
+    const fs::path base = loopDir("scenario-a");
     fs::remove_all(base);
     fs::create_directories(base / "data");
     const int first = launch(base, 1, false, [](ScenarioPilot& p) {
@@ -196,35 +325,47 @@ TEST(LoopScenario, FirstLaunchByTheScreenToTheFirstGangsterThenARestartPlaysTheT
             [&] { return sceneName(p) == "Trivanes" && GameSenceTutorialController::instance; }, {},
             [&] { return "scene " + sceneName(p); });
         std::vector<int> seen;
-        playTutorialOpening(p, seen);
-        const std::vector<S>& order = GameSenceTutorialController::kPlayOrder;
+        follow(seen);
+        playTutorialOpening(p);
+        playTutorialRest(p);
+        std::vector<int> order;
+        for (S s : GameSenceTutorialController::kPlayOrder) order.push_back(static_cast<int>(s));
         std::string got;
         for (int s : seen) got += std::to_string(s) + " ";
-        check(seen.size() <= order.size() && std::equal(seen.begin(), seen.end(), order.begin(),
-                                                        [](int a, S b) { return a == static_cast<int>(b); }),
-              "the states in their play order, saw " + got);
-        check(!seen.empty() && seen.back() == static_cast<int>(S::CHOOSETARGET), "at the first gangster");
-        check(playerCars(p) == 0, "no player car before the car step");
+        check(seen == order, "every state in its play order, saw " + got);
+        check(GameController::instance && GameController::instance->curGameMode == GAMEMODE::NORMAL,
+              "free roam");
+        check(!GameSenceTutorialController::instance, "the tutorial gone");
+        check(playerCars(p) == 1, "one player car, found " + std::to_string(playerCars(p)));
+        p.frames(120);
     });
     ASSERT_EQ(first, 0) << "the first launch (the pilot's lines above); folder left in " << base;
     const fs::path prefs = base / "data" / "prefs.db";
+    EXPECT_EQ(saved(prefs, "firstOpenGameFlag"), "1");
     EXPECT_EQ(saved(prefs, "NewUser"), "1");
-    EXPECT_EQ(saved(prefs, "firstOpenGameFlag"), "") << "marked only at the tutorial's end";
-    EXPECT_EQ(tutorialSteps(base / "data" / "analytics.log"), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(saved(prefs, "handGunNum_0"), "1");
+    EXPECT_EQ(saved(prefs, "handgunIndex"), "0");
+    EXPECT_EQ(saved(prefs, "carNum_0"), "1");
+    EXPECT_EQ(saved(prefs, "playerCarIndex"), "0");
+    EXPECT_EQ(saved(prefs, "controlType"), "0") << "the pilot chose the buttons";
+    EXPECT_EQ(tutorialSteps(base / "data" / "analytics.log"),
+              (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 8, 10, 11, 12, 13}));
     const int64_t clockAfterFirst = readClock(base);
     EXPECT_GT(clockAfterFirst, 1'900'000'000) << "the pilot's clock ran with the frames";
 
     const int second = launch(base, 1, false, [](ScenarioPilot& p) {
         p.step(
-            "the loading scene again", 900, "the city with its tutorial at the welcome",
-            [&] {
-                return sceneName(p) == "Trivanes" && GameSenceTutorialController::instance &&
-                       GameSenceTutorialController::instance->curState == S::WELCOME;
-            },
+            "the menu", 900, "the start menu", [&] { return sceneName(p) == "MenuSence" && startMenu(p); },
             {}, [&] { return "scene " + sceneName(p); });
+        p.frames(60);
+        check(GlobalInf::cash >= 1000, "cash 1000 and the pick-ups, is " + std::to_string(GlobalInf::cash));
+        check(GlobalInf::gold == 10, "gold 10, is " + std::to_string(GlobalInf::gold));
+        StartMenuController* m = startMenu(p);
+        check(m && m->hartCountLabel && m->hartCountLabel->text() == "3/3", "hearts 3/3");
+        check(m && m->hartCountTimeLabel && m->hartCountTimeLabel->text() == "MAX", "hearts MAX");
     });
-    ASSERT_EQ(second, 0) << "the restart; folder left in " << base;
-    EXPECT_GE(readClock(base), clockAfterFirst) << "the server time never goes back";
+    EXPECT_EQ(second, 0) << "the restart; folder left in " << base;
+    EXPECT_GE(readClock(base), clockAfterFirst) << "the clock went on across the restart";
 }
 
 }  // namespace

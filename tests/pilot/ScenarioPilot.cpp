@@ -1,7 +1,9 @@
 #include "tests/pilot/ScenarioPilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,7 @@ struct ScenarioPilot::State {
     std::ofstream log;
     bool stickDown = false;
     eng::vec2 stickCentre{0.f};
+    std::map<int, eng::vec2> held;  ///< fingers on buttons, where they went down
 };
 
 ScenarioPilot::ScenarioPilot() : s_(std::make_unique<State>()) {}
@@ -166,11 +169,16 @@ void ScenarioPilot::tapAt(eng::vec2 px) {
 void ScenarioPilot::press(eng::Node* n, int finger, std::string_view what) {
     if (!tappable(n)) throw PilotFailure("press " + std::string(what) + ": not reachable");
     log("press " + std::string(what));
+    s_->held[finger] = pixelOf(n);
     s_->session.input().push(eng::InputEvent::touchDown(finger, pixelOf(n)));
 }
 
 void ScenarioPilot::release(int finger) {
-    s_->session.input().push(eng::InputEvent::touchUp(finger, eng::vec2(0.f)));
+    // Lifted where it went down, so a short press is also a click.
+    const auto it = s_->held.find(finger);
+    if (it == s_->held.end()) return;
+    s_->session.input().push(eng::InputEvent::touchUp(finger, it->second));
+    s_->held.erase(it);
 }
 
 void ScenarioPilot::stickToward(eng::vec3 target) {
@@ -222,6 +230,26 @@ void ScenarioPilot::swipe(float dx) {
     }
     in.push(eng::InputEvent::touchUp(kTapDevice, at + eng::vec2(dx, 0.f)));
     frame();
+}
+
+bool ScenarioPilot::lookAt(eng::vec3 p) {
+    const float w = static_cast<float>(s_->session.engine().screenW());
+    const auto seen = [&] {
+        const eng::vec3 px = project(p);
+        return px.z > 0.f && px.x > 0.25f * w && px.x < 0.75f * w;
+    };
+    for (int i = 0; i < 4 && !seen(); ++i) {
+        const eng::View* view = eng::View::primary();
+        if (!view) return false;
+        // A drag to the left turns the view to the left, about 0.09 degrees per pixel.
+        const eng::Node* cam = view->node();
+        const eng::vec3 d = p - cam->pos();
+        const float side = eng::dot(d, cam->right()), ahead = eng::dot(d, cam->fwd());
+        const float degrees = std::atan2(side, ahead) * 57.2958f;
+        swipe(std::clamp(degrees / 0.09f, -400.f, 400.f));
+        frames(5);
+    }
+    return seen();
 }
 
 void ScenarioPilot::tapWorld(eng::vec3 p) {

@@ -81,7 +81,8 @@ class ScenarioPilot {
     void tap(eng::Node* n, std::string_view what);
     /// A tap at a pixel.
     void tapAt(eng::vec2 px);
-    /// Press and hold a HUD button by its finger (1, 2, ...), and its release.
+    /// Press and hold a HUD button by its finger (1, 2, ...), and its release where it went down (a short
+    /// press is a click too); releasing a finger that is not down does nothing.
     void press(eng::Node* n, int finger, std::string_view what);
     void release(int finger);
     /// Holds the stick toward a world point (on the ground plane, as seen from the camera) on finger 0;
@@ -90,6 +91,9 @@ class ScenarioPilot {
     void releaseStick();
     /// A swipe over the camera's drag area by dx pixels in ten moves.
     void swipe(float dx);
+    /// Swipes the camera round until the world point is seen in the screen's middle half (at most four
+    /// swipes); true when it is.
+    bool lookAt(eng::vec3 p);
     /// A tap on a world point's screen position (an NPC's body to target him).
     void tapWorld(eng::vec3 p);
 

@@ -55,7 +55,7 @@ TEST_F(SharedState, ServicesInstallTheDesktopHostOrNone) {
     EXPECT_EQ(GlobalInf::cash, -1);
 }
 
-// A test pilot drives the host's server clock; a later start on an earlier clock keeps the saved time.
+// A test pilot drives the host's server clock; a later start on a clock an hour earlier keeps the saved time.
 TEST_F(SharedState, ServicesPassTheWallClockToTheHost) {
     int64_t now = 1'900'000'000;
     {
@@ -65,7 +65,7 @@ TEST_F(SharedState, ServicesPassTheWallClockToTheHost) {
         now += 90;
         EXPECT_EQ(s->host()->serverTime(), 1'900'000'090);
     }
-    now = 1'800'000'000;
+    now = 1'900'000'090 - 3600;
     auto s = FoundationServices::start(*engine, {dir.string(), false, false, [&now] { return now; }});
     ASSERT_TRUE(s && s->host());
     EXPECT_EQ(s->host()->serverTime(), 1'900'000'090);
