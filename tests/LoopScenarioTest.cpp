@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,10 +25,12 @@
 #include "game/city/GameController.h"
 #include "game/city/PoliceLevelCtl.h"
 #include "game/foundation/GlobalInf.h"
+#include "game/foundation/StoreDateController.h"
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameUIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/gameui/RatePageController.h"
+#include "game/menu/MenuSenceBackBtnCtl.h"
 #include "game/menu/StartMenuController.h"
 #include "game/missions/GameSenceTutorialController.h"
 #include "game/player/CarManage.h"
@@ -366,6 +369,103 @@ TEST(LoopScenario, FirstLaunchThroughTheTutorialToFreeRoamThenTheMenuAfterAResta
     });
     EXPECT_EQ(second, 0) << "the restart; folder left in " << base;
     EXPECT_GE(readClock(base), clockAfterFirst) << "the clock went on across the restart";
+}
+
+constexpr const char* kStore = "UIRoot/MenuRoot/StoreMenu";
+constexpr const char* kCashPage = "UIRoot/TopLine/rechargeRoot/CashPage";
+constexpr const char* kHandGuns = "UIRoot/MenuRoot/StoreMenu/storeMenuObj/shopPageRoot/HandGunPage/Content";
+
+std::string menuPage() {
+    return MenuSenceBackBtnCtl::Describe();
+}
+
+// Waits until the widget at path can be tapped (pages open with a clip), then taps it.
+void tapWhenShown(ScenarioPilot& p, const std::string& path, int budget = 300) {
+    p.step(
+        "waiting for " + path, budget, path + " on screen", [&] { return p.tappable(p.find(path)); }, {},
+        [] { return menuPage(); });
+    p.tap(path);
+}
+
+// The store's back button refuses taps for a moment after the store opens: tap again, as a player would.
+void backToTheMainPage(ScenarioPilot& p) {
+    const std::string back = std::string(kStore) + "/Top/backBtn";
+    int tick = 0;
+    p.step(
+        "back on the main page", 600, "menu page MAINPAGE, history 0",
+        [] { return menuPage() == "menu page MAINPAGE, history 0"; },
+        [&] {
+            if (tick++ % 60 == 0 && p.tappable(p.find(back))) p.tap(back);
+        },
+        [] { return menuPage(); });
+}
+
+// Scenario B's menu part, on a copy of scenario A's folder: the bar's cash page and pack 0 bought with
+// sandbox purchases, then the Revolver (hand gun 1) bought for cash in the store; a restart keeps both.
+TEST(LoopScenario, ALaterLaunchBuysCashAndTheRevolverAndARestartKeepsThem) {
+    const fs::path from = loopDir("scenario-a");
+    ASSERT_TRUE(fs::exists(from / "data" / "prefs.db")) << "scenario A leaves its folder first";
+    const fs::path base = loopDir("scenario-b");
+    fs::remove_all(base);
+    fs::copy(from, base, fs::copy_options::recursive);
+    fs::remove(base / "pilot.log");
+    const int spentBefore = std::stoi("0" + saved(base / "data" / "prefs.db", "TotalCashSpent"));
+    const int earnedBefore = std::stoi("0" + saved(base / "data" / "prefs.db", "TotalCashEarned"));
+    const int first = launch(base, 1, true, [&](ScenarioPilot& p) {
+        p.step(
+            "the menu", 900, "the start menu", [&] { return sceneName(p) == "MenuSence" && startMenu(p); },
+            {}, [&] { return "scene " + sceneName(p); });
+        const int cash0 = GlobalInf::cash, gold0 = GlobalInf::gold;
+        tapWhenShown(p, "UIRoot/TopLine/topLineObj/cashBtn");
+        tapWhenShown(p, std::string(kCashPage) + "/btn0");
+        p.step(
+            "the pack credited", 600, "cash +5000", [&] { return GlobalInf::cash == cash0 + 5000; }, {},
+            [&] { return "cash " + std::to_string(GlobalInf::cash); });
+        p.frames(120);
+        check(GlobalInf::cash == cash0 + 5000, "credited once, cash " + std::to_string(GlobalInf::cash));
+        tapWhenShown(p, std::string(kCashPage) + "/backBtn");
+        p.step(
+            "the cash page closed", 300, "menu page MAINPAGE, history 0",
+            [] { return menuPage() == "menu page MAINPAGE, history 0"; }, {}, [] { return menuPage(); });
+        tapWhenShown(p, "UIRoot/MenuRoot/StartMenu/startMenuObj/storeBtn");
+        tapWhenShown(p, std::string(kStore) + "/storeMenuObj/bottomLine/handGunBtn");
+        tapWhenShown(p, std::string(kHandGuns) + "/rightBtn");
+        p.frames(30);
+        tapWhenShown(p, std::string(kHandGuns) + "/cashBuyBtn");
+        p.step(
+            "the Revolver bought", 300, "one hand gun 1",
+            [] { return StoreDateController::GetHandGunNum(1) == 1; }, {},
+            [] { return "cash " + std::to_string(GlobalInf::cash); });
+        check(GlobalInf::cash == cash0 + 5000 - 2500,
+              "the Revolver for 2500, cash " + std::to_string(GlobalInf::cash));
+        const GunsInfo* g = GlobalInf::handGunInfo.get();
+        check(g && g->damage == 35.f && g->bulletNum == 6 && std::abs(g->shotInterval - 1.f / 1.5f) < 1e-3f,
+              "the Revolver's stats equipped: damage 35, magazine 6, interval 1/1.5");
+        backToTheMainPage(p);
+        std::ofstream(base / "wallet") << GlobalInf::cash << " " << GlobalInf::gold;
+        check(GlobalInf::gold == gold0, "gold unchanged");
+    });
+    ASSERT_EQ(first, 0) << "the menu launch; folder left in " << base;
+    const fs::path prefs = base / "data" / "prefs.db";
+    EXPECT_EQ(saved(prefs, "handGunNum_1"), "1");
+    EXPECT_EQ(saved(prefs, "handgunIndex"), "1");
+    EXPECT_EQ(std::stoi("0" + saved(prefs, "TotalCashSpent")), spentBefore + 2500);
+    EXPECT_EQ(std::stoi("0" + saved(prefs, "TotalCashEarned")), earnedBefore + 5000);
+
+    const int second = launch(base, 1, true, [&](ScenarioPilot& p) {
+        p.step(
+            "the menu again", 900, "the start menu",
+            [&] { return sceneName(p) == "MenuSence" && startMenu(p); }, {},
+            [&] { return "scene " + sceneName(p); });
+        p.frames(60);
+        int cash = -1, gold = -1;
+        std::ifstream(base / "wallet") >> cash >> gold;
+        check(GlobalInf::cash == cash && GlobalInf::gold == gold,
+              "the wallet kept: cash " + std::to_string(GlobalInf::cash) + " of " + std::to_string(cash));
+        check(StoreDateController::GetHandGunNum(1) == 1 && StoreDateController::GetHandGunIndex() == 1,
+              "the Revolver kept and equipped");
+    });
+    EXPECT_EQ(second, 0) << "the restart; folder left in " << base;
 }
 
 }  // namespace
