@@ -8,6 +8,7 @@
 #include "authoring/bake/BlockChecks.h"
 #include "authoring/bake/HudChecks.h"
 #include "authoring/bake/LotPlan.h"
+#include "authoring/bake/MapChecks.h"
 #include "authoring/bake/MissionChecks.h"
 #include "authoring/bake/NpcChecks.h"
 #include "authoring/bake/RoadChecks.h"
@@ -53,6 +54,9 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"parked motorbikes", "blocks", &BlockChecks::Motorbikes},
         {"walls", "blocks", &BlockChecks::Walls},
         {"HUD tree", "systems", &HudChecks::Tree},
+        {"map markers", "map", &MapChecks::Markers},
+        {"level stars", "map", &MapChecks::LevelStars},
+        {"slot machines", "map", &MapChecks::SlotMachines},
     };
     return list;
 }
