@@ -39,6 +39,11 @@
 #include "game/gameui/StateUIController.h"
 #include "game/gameui/TaskBoardController.h"
 #include "game/gameui/TaskEndUIController.h"
+#include "game/city/Controller.h"
+#include "engine/render/MeshDraw.h"
+#include "engine/render/Shading.h"
+#include "engine/ui/TapListener.h"
+#include "engine/ui/UiBox.h"
 #include "game/gameui/tests/HudFixture.h"
 #include "game/missions/DeadUIControllor.h"
 #include "game/missions/TaskBoxUIController.h"
@@ -313,6 +318,60 @@ TEST_F(CityShot, FullMap) {
     hud->exitMapBtn->OnClick(nullptr);
     frames(40);
     EXPECT_FALSE(GlobalInf::mapMode);
+}
+
+TEST_F(CityShot, FullMapLevelAreasFollowTheLevelAndItsUnlock) {
+    // At level 1 the first band's lock is gone, the other two stand.
+    Controller* ctl = Controller::instance.get();
+    ASSERT_NE(ctl, nullptr);
+    ASSERT_EQ(ctl->levelObj.size(), 3u);
+    GlobalInf::gameLevel = 1;
+    ctl->InitLevleObj();
+    auto shown = [](const auto& ref) { return ref && ref->isActive(); };
+    EXPECT_FALSE(shown(ctl->levelObj[0]));
+    EXPECT_TRUE(shown(ctl->levelObj[1]));
+    EXPECT_TRUE(shown(ctl->levelObj[2]));
+    // 60 stars reach level 2: the unlock is pending when the map opens.
+    ctl->sumStarNum = 60;
+    ctl->CountLevel();
+    ASSERT_TRUE(ctl->unLockLevelFlag);
+    GlobalInf::firstOpenGameFlag = false;
+    hud->MiniMapEnterBtn->find<OnClickMapEnter>()->OnClick(nullptr);
+    frames(45);
+    ASSERT_TRUE(GlobalInf::mapMode);
+    MiniMapController* map = hud->minimapController.get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->levelMaskObj.size(), 3u);
+    ASSERT_EQ(map->levelLine.size(), 6u);
+    ASSERT_EQ(map->normalUnlockLevelBtn.size(), 3u);
+    EXPECT_TRUE(shown(map->levelMaskObj[1]));
+    EXPECT_TRUE(shown(map->levelLine[2]));
+    EXPECT_TRUE(shown(map->levelLine[3]));
+    EXPECT_EQ(map->starNumLabel->text(), "60/60");
+    EXPECT_FALSE(shown(map->mapLevelInfoRoot[0]));
+    EXPECT_TRUE(shown(map->mapLevelInfoRoot[1]));
+    EXPECT_TRUE(shown(map->mapLevelInfoRoot[2]));
+    auto face = [&](int i) { return map->normalUnlockLevelBtn[static_cast<size_t>(i)]->node(); };
+    EXPECT_EQ(face(1)->find<eng::SpriteWidget>()->spriteName(), "play");
+    EXPECT_TRUE(face(1)->find<eng::UiBox>()->enabled());
+    EXPECT_EQ(face(2)->find<eng::SpriteWidget>()->spriteName(), "huidu");
+    EXPECT_FALSE(face(2)->find<eng::UiBox>()->enabled());
+    EXPECT_FALSE(shown(map->unlockLevelBtn->node()));  // enough stars: nothing to buy
+    // The flight to the band, then the wait for the tap.
+    frames(150);
+    EXPECT_EQ(map->unLockStape, 7);
+    eng::Image img = shoot("fullmap_unlock");
+    EXPECT_GT(bright(img, 0.f, 130.f, 180.f, 90.f), 20);  // the panel of level 2 and its words
+    auto* mask = map->levelMaskObj[1]->find<eng::MeshDraw>();
+    EXPECT_EQ(mask->shading.get(), map->unlockMat.get());
+    face(1)->find<eng::TapListener>()->onClick.raise(nullptr);
+    EXPECT_EQ(map->unLockStape, 2);
+    frames(70);
+    EXPECT_EQ(map->unLockStape, 4);
+    EXPECT_EQ(GlobalInf::gameLevel, 2);
+    EXPECT_FALSE(shown(ctl->levelObj[1]));
+    EXPECT_TRUE(shown(ctl->levelObj[2]));
+    EXPECT_NEAR(map->unlockMat->colour().a, 0.f, 1e-3f);
 }
 
 TEST_F(CityShot, ResultPageWonAndLost) {
