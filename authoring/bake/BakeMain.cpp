@@ -9,6 +9,7 @@
 #include "authoring/bake/CityValidator.h"
 #include "authoring/bake/ExportBake.h"
 #include "authoring/bake/Manifest.h"
+#include "authoring/bake/MapBake.h"
 #include "authoring/bake/NpcBake.h"
 #include "authoring/bake/RoadBake.h"
 #include "authoring/bake/TablesBake.h"
@@ -64,6 +65,9 @@ const std::vector<BakeRecipe>& recipes() {
          "label "
          "and the one atlas of every sprite (after tables)",
          [](const std::string& assets, const std::string& out) { return WireBake::Main(assets, out); }},
+        {"map", "the map picture (map/Map.png) of the wired city's ground and buildings, in the colours of "
+                "city/map.json (after wire)",
+         [](const std::string& assets, const std::string& out) { return MapBake::Main(assets, out); }},
         {"export",
          "every scene the game loads written into the baked tree: LoadingSence, MenuSence, Trivanes",
          [](const std::string& assets, const std::string& out) { return ExportBake::Main(assets, out); }},

@@ -55,6 +55,7 @@ const std::vector<CityCheck>& CityValidator::checks() {
         {"walls", "blocks", &BlockChecks::Walls},
         {"HUD tree", "systems", &HudChecks::Tree},
         {"map markers", "map", &MapChecks::Markers},
+        {"marker templates", "map", &MapChecks::MarkerTemplates},
         {"level stars", "map", &MapChecks::LevelStars},
         {"slot machines", "map", &MapChecks::SlotMachines},
     };

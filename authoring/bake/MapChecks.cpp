@@ -3,7 +3,10 @@
 #include <charconv>
 
 #include "engine/core/Node.h"
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Spawn.h"
 #include "game/city/Controller.h"
 #include "game/city/StartLabelPool.h"
@@ -58,6 +61,43 @@ void MapChecks::Markers(const CityCheckInput& in, std::vector<std::string>& erro
             errors.push_back(kScene + n->path() + ": a map marker's name must be its mission index, not \"" +
                              n->name() + "\"");
     }
+}
+
+void MapChecks::MarkerTemplate(eng::World& w, const std::string& path, const std::string& rootName,
+                               std::vector<std::string>& errors) {
+    const std::string at = "template " + path + ": ";
+    const eng::Ref<eng::Template> t = eng::res().tmpl(path);
+    eng::Node* n = t ? eng::spawn(w, t.get()) : nullptr;
+    if (!n) {
+        errors.push_back(at + "cannot be loaded");
+        return;
+    }
+    auto* m = n->find<MapLabelStarController>();
+    if (!m) {
+        errors.push_back(at + "no MapLabelStarController at its root");
+    } else {
+        if (m->mode != MiniMapController::RootMode(rootName))
+            errors.push_back(at + "MapLabelStarController.mode is not the mode of " + rootName);
+        const std::pair<const std::vector<eng::Ref<eng::Node>>*, const char*> rows[] = {
+            {&m->stars, "star"}, {&m->starBacks, "back"}};
+        for (const auto& [list, prefix] : rows) {
+            bool ok = list->size() == 3;
+            for (size_t i = 0; ok && i < list->size(); ++i)
+                ok = (*list)[i] && (*list)[i]->name() == prefix + std::to_string(i);
+            if (!ok)
+                errors.push_back(at + "MapLabelStarController." + (list == &m->stars ? "stars" : "starBacks") +
+                                 " needs \"" + prefix + "0\", \"" + prefix + "1\" and \"" + prefix + "2\"");
+        }
+    }
+    if (!n->find<eng::BoxShape>() || n->layer() != eng::layerOf("MapUI"))
+        errors.push_back(at + "the root needs a box collider on the layer MapUI, which the map's taps hit");
+    w.destroyNow(n);
+}
+
+void MapChecks::MarkerTemplates(const CityCheckInput& in, std::vector<std::string>& errors) {
+    for (const char* kind : {"Driving", "Deliver", "Survival", "GunKilling", "CarKilling", "SkillDriving",
+                             "RobCar", "Fighting", "RobMotor"})
+        MarkerTemplate(in.world, std::string("Authoring/Marker/") + kind, std::string(kind) + "Root", errors);
 }
 
 void MapChecks::LevelStars(const CityCheckInput& in, std::vector<std::string>& errors) {

@@ -42,17 +42,28 @@ void fill(eng::Image& img, eng::vec2 c, eng::vec2 size, float yawDeg, eng::Colou
 
 eng::Image MapRaster::Draw(const std::vector<GroundTile>& pieces, const std::vector<PlacementRow>& rows,
                            int size) {
+    return Draw(pieces, rows, size, Palette{});
+}
+
+eng::Image MapRaster::Draw(const std::vector<GroundTile>& pieces, const std::vector<PlacementRow>& rows,
+                           int size, const Palette& palette) {
     eng::Image img;
     img.w = img.h = size;
     img.rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+    if (palette.background.a > 0.f)
+        fill(img, {0.f, 0.f}, eng::vec2(kWorldMax - kWorldMin) * 2.f, 0.f, palette.background);
+    auto colour = [&](GROUNDKIND k) {
+        const size_t i = static_cast<size_t>(k);
+        return i < palette.ground.size() ? palette.ground[i] : CityGround::KindColour(k);
+    };
     // Lowest first, as they lie.
     std::vector<const GroundTile*> order;
     for (const GroundTile& p : pieces) order.push_back(&p);
     std::stable_sort(order.begin(), order.end(), [](const GroundTile* a, const GroundTile* b) {
         return CityGround::KindHeight(a->kind) < CityGround::KindHeight(b->kind);
     });
-    for (const GroundTile* p : order) fill(img, p->centre, p->size, p->yaw, CityGround::KindColour(p->kind));
-    const eng::Colour building(0.16f, 0.16f, 0.2f, 1.f);
+    for (const GroundTile* p : order) fill(img, p->centre, p->size, p->yaw, colour(p->kind));
+    const eng::Colour building = palette.building;
     for (const PlacementRow& r : rows) {
         if (r.root != "Buildings") continue;
         const CityKinds::Kind* k = CityKinds::Find(r.name);

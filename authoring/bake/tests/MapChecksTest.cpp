@@ -1,11 +1,16 @@
 // The checks of the map's markers, the level star thresholds and the slot machine: each fault is named by
 // object and field, and the shipped values pass.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "authoring/bake/MapChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "game/city/Controller.h"
 #include "game/gameui/MapLabelStarController.h"
 #include "game/gameui/MinimapLightLabelController.h"
@@ -26,7 +31,7 @@ struct MapChecksTest : ::testing::Test {
         Controller::instance = nullptr;
     }
     void expectNamed(const std::vector<std::string>& want) {
-        ASSERT_EQ(errors.size(), want.size()) << (errors.empty() ? "" : errors.front());
+        ASSERT_EQ(errors.size(), want.size()) << (errors.empty() ? "" : errors.front() + " | " + errors.back());
         for (size_t i = 0; i < want.size(); ++i)
             EXPECT_NE(errors[i].find(want[i]), std::string::npos) << errors[i];
     }
@@ -65,6 +70,28 @@ TEST_F(MapChecksTest, MarkersOutsideTheNineRootsOrNotNamedByIndexAreNamed) {
                  "Labels/ShopRoot/0: a map marker outside the nine mission roots",
                  "Labels/1: a map marker outside the nine mission roots",
                  "Elsewhere/3: a map marker outside the nine mission roots"});
+}
+
+TEST_F(MapChecksTest, AMarkerTemplateNeedsItsKindStarsAndCollider) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("map_checks_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "templates/Authoring/Marker");
+    std::ofstream(dir / "templates/Authoring/Marker/RobCar.json") << R"({"format": 1, "kind": "template", "name": "RobCar",
+      "nodes": [{"id": 1, "name": "RobCar", "layer": "MapUI",
+        "comps": [{"id": 2, "type": "MapLabelStarController",
+                   "f": {"mode": "DRIVING0", "stars": [{"ref": 3}, {"ref": 4}], "starBacks": []}}],
+        "children": [{"id": 3, "name": "star0"}, {"id": 4, "name": "star1"}]}]})";
+    eng::res().setRoots({dir.string()});
+    eng::res().clearCache();
+    MapChecks::MarkerTemplate(w, "Authoring/Marker/RobCar", "RobCarRoot", errors);
+    MapChecks::MarkerTemplate(w, "Authoring/Marker/Fighting", "FightingRoot", errors);
+    eng::res().setRoots({});
+    std::filesystem::remove_all(dir);
+    expectNamed({"template Authoring/Marker/RobCar: MapLabelStarController.mode is not the mode of RobCarRoot",
+                 "MapLabelStarController.stars needs \"star0\", \"star1\" and \"star2\"",
+                 "MapLabelStarController.starBacks needs",
+                 "the root needs a box collider on the layer MapUI",
+                 "template Authoring/Marker/Fighting: cannot be loaded"});
 }
 
 TEST_F(MapChecksTest, LevelStarsMustBeThirtyALevel) {

@@ -18,6 +18,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/Spawn.h"
+#include "engine/render/View.h"
 #include "engine/store/KvStore.h"
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/TextWidget.h"
@@ -302,6 +304,16 @@ TEST_F(CityShot, Minimap) {
 TEST_F(CityShot, FullMap) {
     auto* open = hud->MiniMapEnterBtn->find<OnClickMapEnter>();
     ASSERT_NE(open, nullptr);
+    // A fixture marker: car robbery 2 at city (-100, 100), as the wiring tools place the shipped ones.
+    eng::Node* robCarRoot = engine->world().findNode("RobCarRoot");
+    ASSERT_NE(robCarRoot, nullptr);
+    eng::Node* marker = eng::spawn(engine->world(), eng::res().tmpl("Authoring/Marker/RobCar"), robCarRoot);
+    ASSERT_NE(marker, nullptr);
+    marker->setName("2");
+    marker->setLocalPos(eng::vec3((-100.f + 1000.f) / 5.f, 5.f, (100.f + 1000.f) / 5.f));
+    if (Controller* ctl = Controller::instance.get()) ctl->sumStarNum = 21;
+    PlayerController::instance->node()->setPos(eng::vec3(-119.5f, 0.f, 41.f));
+    frames(2);
     GlobalInf::firstOpenGameFlag = false;
     open->OnClick(nullptr);
     frames(45);  // 0.5 s of game time, then the map opens frozen
@@ -313,8 +325,35 @@ TEST_F(CityShot, FullMap) {
     // The picture fills the screen: no sky colour at the corners.
     const glm::u8vec4 corner = at(img, -380.f, -220.f);
     EXPECT_FALSE(corner.r > 120 && corner.g > 160 && corner.b > 200);
-    // The back control is drawn.
+    // The back control and the star counter are drawn.
     EXPECT_GT(bright(img, 340.f, 190.f, 40.f, 40.f), 10);
+    EXPECT_EQ(map->starNumLabel->text(), "21/30");
+    EXPECT_GT(bright(img, -270.f, 195.f, 60.f, 24.f), 20);
+    // Through the map camera: the road at city (0, -50) in the picture's road grey, the marker's icon in its
+    // kind's colour.
+    eng::View* cam = map->mapCam.get();
+    const eng::vec3 origin = map->mapLeftDownAnchor->pos();
+    auto onMap = [&](float x, float z, float y) {
+        const eng::vec3 px = cam->worldToPixel(origin + eng::vec3((x + 1000.f) / 5.f, y, (z + 1000.f) / 5.f));
+        return img.at(static_cast<int>(px.x), static_cast<int>(px.y));
+    };
+    const glm::u8vec4 road = onMap(0.f, -50.f, 0.f);
+    EXPECT_NEAR(road.r, 107, 12);
+    EXPECT_NEAR(road.b, 115, 12);
+    const glm::u8vec4 icon = onMap(-100.f, 100.f, 5.f);
+    EXPECT_LT(icon.r, 60);
+    EXPECT_GT(icon.g, 120);
+    EXPECT_GT(icon.g, icon.b);
+    // A route to a road point: the line's colour at one of its middle points.
+    map->FindWay(eng::vec3(80.5f, 0.f, -41.f));
+    img = shoot("fullmap_route");
+    MapDrawPath* line = map->mapDrawPath.get();
+    ASSERT_GE(line->tempList.size(), 3u);
+    const eng::vec3 mid = cam->worldToPixel(line->tempList[line->tempList.size() / 2]);
+    const glm::u8vec4 green = img.at(static_cast<int>(mid.x), static_cast<int>(mid.y));
+    EXPECT_GT(green.g, 180);
+    EXPECT_LT(green.r, 120);
+    map->DisableTargetPos();
     hud->exitMapBtn->OnClick(nullptr);
     frames(40);
     EXPECT_FALSE(GlobalInf::mapMode);
