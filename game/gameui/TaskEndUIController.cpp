@@ -40,6 +40,7 @@
 #include "game/gameui/TaskBoardController.h"
 #include "game/missions/CarKillingModeControllor.h"
 #include "game/missions/DeliverModeController.h"
+#include "game/missions/DeliverModeFinishLabel.h"
 #include "game/missions/DrivingModeController.h"
 #include "game/missions/RobCarModeController.h"
 #include "game/missions/RobMotorModeController.h"
@@ -562,7 +563,10 @@ void TaskEndUIController::OnClickRestartBtn(eng::Node*) {
         if (auto* m = dynamic_cast<DrivingModeController*>(cur)) m->restartFlag = true;
         confirm(GAMEMODE::DRIVING0, true);
     } else if (running == GAMEMODE::DELIVER) {
-        if (auto* m = dynamic_cast<DeliverModeController*>(cur)) m->restartFlag = true;
+        if (auto* m = dynamic_cast<DeliverModeController*>(cur)) {
+            setOn(nodeOf(m->finishLabel), false);
+            m->restartFlag = true;
+        }
         confirm(GAMEMODE::DELIVER, false);
     } else if (cur && gc && cur == gc->survivalMode.get()) {
         confirm(GAMEMODE::SURVIVAL, true);
@@ -597,14 +601,20 @@ void TaskEndUIController::OnClickRestartBtn(eng::Node*) {
                 confirm(GAMEMODE::SKILLDRIVING, true);
                 break;
             case GAMEMODE::ROBCAR:
-                if (auto* m = dynamic_cast<RobCarModeController*>(cur)) m->restartFlag = true;
+                if (auto* m = dynamic_cast<RobCarModeController*>(cur)) {
+                    setOn(m->finishLabel.get(), false);
+                    m->restartFlag = true;
+                }
                 confirm(GAMEMODE::ROBCAR, true);
                 break;
             case GAMEMODE::FIGHTING:
                 confirm(GAMEMODE::FIGHTING, true);
                 break;
             case GAMEMODE::ROBMOTOR:
-                if (auto* m = dynamic_cast<RobMotorModeController*>(cur)) m->restartFlag = true;
+                if (auto* m = dynamic_cast<RobMotorModeController*>(cur)) {
+                    setOn(m->finishLabel.get(), false);
+                    m->restartFlag = true;
+                }
                 confirm(GAMEMODE::ROBMOTOR, true);
                 break;
             default:

@@ -4,7 +4,11 @@
 #include "game/city/Controller.h"
 #include "game/gameui/LevelUpUIController.h"
 #include "game/gameui/tests/HudFixture.h"
+#include "game/missions/DeliverModeController.h"
+#include "game/missions/DeliverModeFinishLabel.h"
 #include "game/missions/GunKillingModeControllor.h"
+#include "game/missions/RobCarModeController.h"
+#include "game/missions/RobMotorModeController.h"
 
 namespace city::test {
 namespace {
@@ -393,6 +397,46 @@ TEST_F(ResultPageTest, RestartGoesThroughTheBriefingConfirm) {
     EXPECT_EQ(timeScale(), 1.f);
     advance(0.6f);
     EXPECT_FALSE(page);
+}
+
+TEST_F(ResultPageTest, RestartHidesTheFinishOfTheModesThatHaveOne) {
+    struct Row {
+        GAMEMODE kind;
+        GAMEMODE hudAfter;  // DELIVER keeps the HUD's kind as it was
+    } rows[] = {{GAMEMODE::DELIVER, GAMEMODE::NORMAL},
+                {GAMEMODE::ROBCAR, GAMEMODE::ROBCAR},
+                {GAMEMODE::ROBMOTOR, GAMEMODE::ROBMOTOR}};
+    eng::Node* modes = node("Modes", nullptr);
+    for (const Row& r : rows) {
+        eng::Node* finish = node("Finish", modes);
+        GameModeController* m = nullptr;
+        bool* restart = nullptr;
+        if (r.kind == GAMEMODE::DELIVER) {
+            auto* d = modes->add<DeliverModeController>();
+            d->finishLabel = finish->add<DeliverModeFinishLabel>();
+            m = d, restart = &d->restartFlag;
+        } else if (r.kind == GAMEMODE::ROBCAR) {
+            auto* c = modes->add<RobCarModeController>();
+            c->finishLabel = finish;
+            m = c, restart = &c->restartFlag;
+        } else {
+            auto* c = modes->add<RobMotorModeController>();
+            c->finishLabel = finish;
+            m = c, restart = &c->restartFlag;
+        }
+        m->mode = r.kind;
+        loop->curMode = m;
+        loop->curGameMode = r.kind;
+        hud->gameMode = GAMEMODE::NORMAL;
+        TaskEndUIController* p = run(false, r.kind, 0, 12);
+        advance(2.5f);
+        ASSERT_TRUE(p->enableBtn);
+        p->OnClickRestartBtn(nullptr);
+        EXPECT_FALSE(finish->ownActive()) << static_cast<int>(r.kind);
+        EXPECT_TRUE(*restart) << static_cast<int>(r.kind);
+        EXPECT_EQ(hud->gameMode, r.hudAfter) << static_cast<int>(r.kind);
+        advance(0.6f);
+    }
 }
 
 TEST_F(ResultPageTest, StoreLeavesForTheMenuOnTheRightPage) {
