@@ -5,6 +5,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshDraw.h"
+#include "engine/render/Shading.h"
 #include "engine/scene/Spawn.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/VirtualminiMapController.h"
@@ -14,7 +16,9 @@ namespace city {
 ENG_REGISTER(AttackAILabelPool)
 
 void AttackAILabelPool::reflect(eng::Reflect<AttackAILabelPool>& r) {
-    r.field("sourceObj", &AttackAILabelPool::sourceObj).field("parentRoot", &AttackAILabelPool::parentRoot);
+    r.field("sourceObj", &AttackAILabelPool::sourceObj)
+        .field("parentRoot", &AttackAILabelPool::parentRoot)
+        .field("picMat", &AttackAILabelPool::picMat);
 }
 
 void AttackAILabelPool::onCreate() {
@@ -61,12 +65,12 @@ void AttackAILabelPool::AddAttackAI(eng::Node* obj) {
             targetPos.pop_back();
             return;
         }
-        // placeholder: the marker's shared material (picMat) comes with the map materials.
         marker = eng::spawn(world(), sourceObj, parentRoot ? parentRoot.get() : node());
         if (!marker) {
             targetPos.pop_back();
             return;
         }
+        if (auto* draw = picMat ? marker->find<eng::MeshDraw>() : nullptr) draw->shading = picMat;
     }
     enableList.push_back(marker);
     tempObj = marker;

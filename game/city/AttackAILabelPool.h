@@ -24,6 +24,7 @@ class AttackAILabelPool : public eng::Comp {
     eng::Ref<eng::Template> sourceObj;
     eng::Ref<eng::Node> parentRoot;
     eng::Ref<eng::Node> tempObj;
+    eng::Ref<eng::Shading> picMat;  ///< shared by every new marker's mesh
 
     /// Follows obj with a marker (once).
     void AddAttackAI(eng::Node* obj);

@@ -1,5 +1,8 @@
 // The map markers that follow persons, the start labels reused across missions and the single effects.
 #include "game/city/AttackAILabelPool.h"
+
+#include "engine/render/MeshDraw.h"
+#include "engine/render/Shading.h"
 #include "game/city/StartLabelPool.h"
 #include "game/city/TempObjControllor.h"
 #include "game/city/VirtualminiMapController.h"
@@ -15,12 +18,14 @@ class LabelPoolsTest : public CityTest {
     void SetUp() override {
         CityTest::SetUp();
         markers = make<AttackAILabelPool>("AttackMarkers");
-        markers->sourceObj = tmplOf("Marker", "");
+        markers->sourceObj = tmplOf("Marker", R"({"id": 2, "type": "MeshDraw", "f": {"mesh": "disc"}})");
         markers->parentRoot = world().create("Labels");
     }
 };
 
 TEST_F(LabelPoolsTest, MarkersFollowTheirPersonsOnePerPerson) {
+    auto red = eng::Shading::make(eng::ShadingKind::Unlit, eng::Colour(1.f, 0.f, 0.f, 1.f));
+    markers->picMat = red.get();
     std::vector<eng::Node*> people;
     for (int i = 0; i < 3; ++i) {
         people.push_back(world().create("P" + std::to_string(i)));
@@ -38,6 +43,11 @@ TEST_F(LabelPoolsTest, MarkersFollowTheirPersonsOnePerPerson) {
     engine->runFrames(1);
     EXPECT_EQ(markers->enableList[0]->localPos(), markers->ChangToMapLocalPos(people[0]->pos()));
     EXPECT_EQ(markers->enableList[1]->localPos(), markers->ChangToMapLocalPos(people[2]->pos()));
+    // New markers sit under the map's labels and share the pool's material.
+    for (const auto& m : markers->enableList) {
+        EXPECT_EQ(m->parent(), markers->parentRoot.get());
+        EXPECT_EQ(m->find<eng::MeshDraw>()->shading.get(), red.get());
+    }
 }
 
 TEST_F(LabelPoolsTest, MapPositionFromTheLocatorCorner) {
