@@ -34,10 +34,13 @@
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameSenceBackBtnCtl.h"
 #include "game/gameui/GameUIController.h"
+#include "game/city/GameController.h"
+#include "game/gameui/GameStateController.h"
 #include "game/gameui/MapDrawPath.h"
 #include "game/gameui/MiniMapController.h"
 #include "game/gameui/OnClickMapEnter.h"
 #include "game/gameui/PauseUIControllor.h"
+#include "game/gameui/SlotUIController.h"
 #include "game/gameui/StateUIController.h"
 #include "game/gameui/TaskBoardController.h"
 #include "game/gameui/TaskEndUIController.h"
@@ -290,15 +293,20 @@ TEST_F(CityShot, Minimap) {
     EXPECT_GT(centre.r, 200);  // the arrow (yellow)
     EXPECT_GT(centre.g, 150);
     EXPECT_LT(centre.b, 120);
-    // Around it the map picture, not the sky.
-    const glm::u8vec4 sky = at(img, 0.f, 200.f);
-    int differs = 0;
+    // Around it the map picture: colours of the map's recipe (grass, paving, parking, sidewalk, asphalt,
+    // buildings), not the city seen behind the HUD.
+    const glm::u8vec4 palette[] = {{92, 153, 77, 0},   {184, 173, 148, 0}, {140, 140, 148, 0},
+                                   {199, 199, 189, 0}, {107, 107, 115, 0}, {41, 41, 51, 0}};
+    int onPicture = 0;
     for (float dx : {-40.f, 40.f})
         for (float dy : {-40.f, 40.f}) {
             const glm::u8vec4 p = at(img, cx + dx, cy + dy);
-            differs += std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 40;
+            bool near = false;
+            for (const glm::u8vec4& c : palette)
+                near = near || std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) < 25;
+            onPicture += near;
         }
-    EXPECT_GE(differs, 3);
+    EXPECT_GE(onPicture, 3);
 }
 
 TEST_F(CityShot, FullMap) {
@@ -411,6 +419,89 @@ TEST_F(CityShot, FullMapLevelAreasFollowTheLevelAndItsUnlock) {
     EXPECT_FALSE(shown(ctl->levelObj[1]));
     EXPECT_TRUE(shown(ctl->levelObj[2]));
     EXPECT_NEAR(map->unlockMat->colour().a, 0.f, 1e-3f);
+}
+
+TEST_F(CityShot, SlotPageRowMarkers) {
+    eng::Node* page = CityPages::Open(engine->world(), "UI/SlotUI", hud->uiRoot->node());
+    ASSERT_NE(page, nullptr);
+    auto* slot = page->find<SlotUIController>();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->betLinePos.size(), 3u);
+    const float F = GlobalDefine::screenWidthFit;
+    auto gold = [](glm::u8vec4 p) { return std::abs(p.r - 255) + std::abs(p.g - 214) + std::abs(p.b - 77) < 45; };
+    for (int i = 0; i < 3; ++i) {
+        slot->SetBetLine(i);
+        const eng::Image img = shoot("slot_page_" + std::to_string(i));
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(gold(at(img, slot->betLinePos[static_cast<size_t>(j)] * F, 47.83f)), i == j) << i << j;
+    }
+    slot->SetWinPriseLine(3);
+    const eng::Image img = shoot("slot_page_win");
+    const glm::u8vec4 row = at(img, slot->betLinePos[2] * F, slot->priseLinePos[3]);
+    EXPECT_GT(row.g, 200);
+    EXPECT_LT(row.r, 120);
+    engine->world().destroyNow(page);
+}
+
+TEST_F(CityShot, GuidanceDrawsTheRouteToTheNextMissionStart) {
+    // A new player at state 9 is guided to the motorbike robbery's start at (80.5, -41).
+    auto* tasks = TaskLabelController::instance.get();
+    ASSERT_NE(tasks, nullptr);
+    if (tasks->robMotorTaskInfo.empty()) tasks->robMotorTaskInfo.resize(1);
+    const eng::vec3 start(80.5f, 0.f, -41.f);
+    tasks->robMotorTaskInfo[0].startPos = start;
+    PlayerController::instance->node()->setPos(eng::vec3(-119.5f, 0.f, 41.f));
+    frames(2);
+    GlobalInf::newUserFlag = true;
+    GlobalInf::gameState = 9;
+    GameStateController* guide = GameStateController::instance.get();
+    ASSERT_NE(guide, nullptr);
+    guide->CheckGameState();
+    frames(2);
+    ASSERT_TRUE(GlobalInf::isDrawPathInfo);
+    MapDrawPath* line = hud->minimapController->mapDrawPath.get();
+    ASSERT_GE(line->tempList.size(), 2u);
+    const eng::vec3 o = line->node()->pos();
+    const eng::vec3 m = MapDrawPath::CityToMap(start);
+    EXPECT_LT(eng::distance(line->tempList.back(), eng::vec3(m.x + o.x, o.y - 397.f, m.z + o.z)), 3.f);
+    shoot("guidance_route");
+}
+
+TEST_F(CityShot, ABriefingFromAMarkerBacksOutToTheMapAndItsOkEntersTheMission) {
+    auto* tasks = TaskLabelController::instance.get();
+    ASSERT_TRUE(tasks && !tasks->robbingCarTaskInfo.empty());
+    eng::Node* root = engine->world().findNode("RobCarRoot");
+    ASSERT_NE(root, nullptr);
+    eng::Node* marker = eng::spawn(engine->world(), eng::res().tmpl("Authoring/Marker/RobCar"), root);
+    ASSERT_NE(marker, nullptr);
+    marker->setName("0");
+    GlobalInf::firstOpenGameFlag = false;
+    hud->MiniMapEnterBtn->find<OnClickMapEnter>()->OnClick(nullptr);
+    frames(90);
+    ASSERT_TRUE(GlobalInf::mapMode);
+    MiniMapController* map = hud->minimapController.get();
+    GameSenceBackBtnCtl* pages = GameSenceBackBtnCtl::instance.get();
+    ASSERT_TRUE(map && pages);
+    map->OnEnableTaskUI(marker);
+    EXPECT_TRUE(hud->taskCheckUI->node()->isActive());
+    EXPECT_EQ(pages->curState, GAMEUISTATE::TASKCHECK);
+    EXPECT_EQ(hud->gameMode, GAMEMODE::ROBCAR);
+    // The back key closes the briefing onto the map, still frozen.
+    pages->TaskCheckStateBack();
+    frames(2);
+    EXPECT_FALSE(hud->taskCheckUI->node()->isActive());
+    EXPECT_EQ(pages->curState, GAMEUISTATE::MAP);
+    EXPECT_TRUE(GlobalInf::mapMode);
+    EXPECT_EQ(engine->time().scale(), 0.f);
+    // Again, and OK: 0.5 s later the map closes without its reveal and the mission's mode runs.
+    map->OnEnableTaskUI(marker);
+    hud->OnClickTaskCheckBtn(nullptr);
+    frames(20);
+    EXPECT_TRUE(GlobalInf::mapMode);
+    frames(60);
+    EXPECT_FALSE(GlobalInf::mapMode);
+    EXPECT_FALSE(hud->exitMapBtn->entermissionFlag);
+    EXPECT_EQ(GameController::instance->curGameMode, GAMEMODE::ROBCAR);
 }
 
 TEST_F(CityShot, ResultPageWonAndLost) {
