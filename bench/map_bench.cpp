@@ -127,7 +127,8 @@ void BM_FullMapFrameWhilePanning(benchmark::State& state) {
     if (!c.ok || !c.openMap()) return state.SkipWithError("the full map did not open");
     c.touch(eng::InputEvent::touchDown(0, eng::vec2(400.f, 240.f)));
     int i = 0;
-    for (auto _ : state) c.touch(eng::InputEvent::touchMove(0, eng::vec2(400.f + (i++ % 2 ? 10.f : -10.f), 240.f)));
+    for (auto _ : state)
+        c.touch(eng::InputEvent::touchMove(0, eng::vec2(400.f + (i++ % 2 ? 10.f : -10.f), 240.f)));
     state.SetLabel("budget: under 20 us a frame");
 }
 BENCHMARK(BM_FullMapFrameWhilePanning)->Unit(benchmark::kMicrosecond);
@@ -138,7 +139,8 @@ void BM_FullMapTap(benchmark::State& state) {
     eng::View* cam = c.map->mapCam.get();
     const eng::vec3 origin = c.map->mapLeftDownAnchor->pos();
     auto pixelOf = [&](float x, float z) {
-        const eng::vec3 p = cam->worldToPixel(origin + eng::vec3((x + 1000.f) / 5.f, 0.f, (z + 1000.f) / 5.f));
+        const eng::vec3 p =
+            cam->worldToPixel(origin + eng::vec3((x + 1000.f) / 5.f, 0.f, (z + 1000.f) / 5.f));
         return eng::vec2(p.x, p.y);
     };
     // Two road points far apart, so each tap routes anew rather than clearing the last.
@@ -179,7 +181,8 @@ void BM_CitybakeMap(benchmark::State& state) {
                   fs::copy_options::overwrite_existing, ec);
     if (ec) return state.SkipWithError("run the bake first: no baked city to draw");
     for (auto _ : state)
-        if (city::bake::MapBake::Main(CITY_ASSETS, out.string()) != 0) return state.SkipWithError("map failed");
+        if (city::bake::MapBake::Main(CITY_ASSETS, out.string()) != 0)
+            return state.SkipWithError("map failed");
     fs::remove_all(out, ec);
     state.SetLabel("budget: under 5 s for the first city");
 }

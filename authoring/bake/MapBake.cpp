@@ -140,13 +140,13 @@ bool MapBake::ReadGround(const std::string& sceneText, const std::string& file, 
     size_t i = 0;
     for (const eng::Json& p : pieces) {
         GroundTile t;
-        const bool ok = p.is_object() && p.value("kind", "").size() && groundKind(p.value("kind", ""), t.kind) &&
-                        p.contains("centre") && p["centre"].is_array() && p["centre"].size() == 2 &&
-                        p.contains("size") && p["size"].is_array() && p["size"].size() == 2 &&
-                        eng::floatFromJson(p["centre"][0], t.centre.x) &&
-                        eng::floatFromJson(p["centre"][1], t.centre.y) &&
-                        eng::floatFromJson(p["size"][0], t.size.x) && eng::floatFromJson(p["size"][1], t.size.y) &&
-                        (!p.contains("yaw") || eng::floatFromJson(p["yaw"], t.yaw));
+        const bool ok =
+            p.is_object() && p.value("kind", "").size() && groundKind(p.value("kind", ""), t.kind) &&
+            p.contains("centre") && p["centre"].is_array() && p["centre"].size() == 2 && p.contains("size") &&
+            p["size"].is_array() && p["size"].size() == 2 && eng::floatFromJson(p["centre"][0], t.centre.x) &&
+            eng::floatFromJson(p["centre"][1], t.centre.y) && eng::floatFromJson(p["size"][0], t.size.x) &&
+            eng::floatFromJson(p["size"][1], t.size.y) &&
+            (!p.contains("yaw") || eng::floatFromJson(p["yaw"], t.yaw));
         if (!ok) {
             errors.push_back(file + ": CityGround.pieces[" + std::to_string(i) +
                              "] needs a ground kind, a centre and a size");
@@ -168,12 +168,16 @@ int MapBake::Main(const std::string& assetsDir, const std::string& outDir) {
     const std::string recipeFile = assetsDir + "/city/map.json";
     std::string text;
     Recipe recipe;
-    if (!eng::readTextFile(recipeFile, text)) errors.push_back(recipeFile + ": cannot read the map recipe");
-    else ParseRecipe(text, recipeFile, recipe, errors);
+    if (!eng::readTextFile(recipeFile, text))
+        errors.push_back(recipeFile + ": cannot read the map recipe");
+    else
+        ParseRecipe(text, recipeFile, recipe, errors);
     const std::string sceneFile = outDir + "/scenes/Trivanes.json";
     std::vector<GroundTile> pieces;
-    if (!eng::readTextFile(sceneFile, text)) errors.push_back(sceneFile + ": cannot read the baked city");
-    else ReadGround(text, sceneFile, pieces, errors);
+    if (!eng::readTextFile(sceneFile, text))
+        errors.push_back(sceneFile + ": cannot read the baked city");
+    else
+        ReadGround(text, sceneFile, pieces, errors);
     // The buildings: the generated placements and the hand-placed ones.
     std::vector<std::string> csvFiles{outDir + "/placements/generated.csv"};
     std::error_code ec;
@@ -184,8 +188,10 @@ int MapBake::Main(const std::string& assetsDir, const std::string& outDir) {
     csvFiles.insert(csvFiles.end(), hand.begin(), hand.end());
     std::vector<PlacementRow> rows;
     for (const std::string& f : csvFiles) {
-        if (!eng::readTextFile(f, text)) errors.push_back(f + ": cannot read the placements");
-        else PlacementCsv::Parse(text, f, rows, errors);
+        if (!eng::readTextFile(f, text))
+            errors.push_back(f + ": cannot read the placements");
+        else
+            PlacementCsv::Parse(text, f, rows, errors);
     }
     if (!errors.empty()) return report();
     const eng::Image img = MapRaster::Draw(pieces, rows, recipe.pixels, recipe.palette);

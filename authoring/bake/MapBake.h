@@ -25,8 +25,8 @@ class MapBake {
                             std::vector<std::string>& errors);
     /// The ground pieces of the city scene's CityGround; false with a message naming the file when the scene
     /// has none or one is malformed.
-    static bool ReadGround(const std::string& sceneText, const std::string& file, std::vector<GroundTile>& out,
-                           std::vector<std::string>& errors);
+    static bool ReadGround(const std::string& sceneText, const std::string& file,
+                           std::vector<GroundTile>& out, std::vector<std::string>& errors);
     /// The recipe: reads assets/city/map.json, the baked scene and placements of outDir and the hand-placed
     /// ones of assetsDir, and writes the picture; the exit code (0 on success), the faults on stderr.
     static int Main(const std::string& assetsDir, const std::string& outDir);

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "engine/core/Node.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/scene/Resources.h"
@@ -50,10 +50,10 @@ void MapChecks::Markers(const CityCheckInput& in, std::vector<std::string>& erro
     for (MapLabelStarController* m : allIn<MapLabelStarController>(in.world)) {
         eng::Node* n = m->node();
         eng::Node* parent = n->parent();
-        const bool underRoot = parent && parent->parent() &&
-                               std::find(labelRoots.begin(), labelRoots.end(), parent->parent()) !=
-                                   labelRoots.end() &&
-                               MiniMapController::RootMode(parent->name()) != GAMEMODE::NORMAL;
+        const bool underRoot =
+            parent && parent->parent() &&
+            std::find(labelRoots.begin(), labelRoots.end(), parent->parent()) != labelRoots.end() &&
+            MiniMapController::RootMode(parent->name()) != GAMEMODE::NORMAL;
         if (!underRoot)
             errors.push_back(kScene + n->path() +
                              ": a map marker outside the nine mission roots (its tap would do nothing)");
@@ -85,8 +85,9 @@ void MapChecks::MarkerTemplate(eng::World& w, const std::string& path, const std
             for (size_t i = 0; ok && i < list->size(); ++i)
                 ok = (*list)[i] && (*list)[i]->name() == prefix + std::to_string(i);
             if (!ok)
-                errors.push_back(at + "MapLabelStarController." + (list == &m->stars ? "stars" : "starBacks") +
-                                 " needs \"" + prefix + "0\", \"" + prefix + "1\" and \"" + prefix + "2\"");
+                errors.push_back(at + "MapLabelStarController." +
+                                 (list == &m->stars ? "stars" : "starBacks") + " needs \"" + prefix +
+                                 "0\", \"" + prefix + "1\" and \"" + prefix + "2\"");
         }
     }
     if (!n->find<eng::BoxShape>() || n->layer() != eng::layerOf("MapUI"))

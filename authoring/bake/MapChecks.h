@@ -9,7 +9,7 @@
 namespace eng {
 class Node;
 class World;
-}
+}  // namespace eng
 
 namespace city::bake {
 

@@ -33,10 +33,14 @@ vec4 MapAreaMesh::CityArea(int L) {
     // Blocks of 100 from the grid's low corner (-800, -900): the district is columns 6-9 x rows 8-10, level 1
     // adds columns 4-11 x rows 6-12, level 2 columns 2-13 x rows 3-14, level 3 the rest of the map.
     switch (std::clamp(L, 0, 3)) {
-        case 0: return {-200.f, -100.f, 200.f, 200.f};
-        case 1: return {-400.f, -300.f, 400.f, 400.f};
-        case 2: return {-600.f, -600.f, 600.f, 600.f};
-        default: return {-1000.f, -1000.f, 1000.f, 1000.f};
+        case 0:
+            return {-200.f, -100.f, 200.f, 200.f};
+        case 1:
+            return {-400.f, -300.f, 400.f, 400.f};
+        case 2:
+            return {-600.f, -600.f, 600.f, 600.f};
+        default:
+            return {-1000.f, -1000.f, 1000.f, 1000.f};
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The city levels' areas on the map, as procedural meshes in the map's units (map x, z = (city x, z + 1000)
-// / 5, facing up): "Map/LevelMask<L>" covers the band level L + 1 adds around the open city, "Map/LevelLine<k>"
-// outlines an area (line 2L the inner edge of band L, 2L + 1 its outer edge). Registered in the mesh library
-// when the game library loads.
+// / 5, facing up): "Map/LevelMask<L>" covers the band level L + 1 adds around the open city,
+// "Map/LevelLine<k>" outlines an area (line 2L the inner edge of band L, 2L + 1 its outer edge). Registered
+// in the mesh library when the game library loads.
 #include <memory>
 #include <string>
 
@@ -16,7 +16,7 @@ namespace city {
 
 class MapAreaMesh {
   public:
-    static constexpr int kLevels = 3;     ///< the levels that can still be unlocked
+    static constexpr int kLevels = 3;          ///< the levels that can still be unlocked
     static constexpr float kLineWidth = 1.2f;  ///< map units
 
     /// The city rectangle (min x, min z, max x, max z) open at gameLevel L, 0..3 (3: the whole map).

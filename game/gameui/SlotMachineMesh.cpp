@@ -77,13 +77,20 @@ void emblem(Builder& b, const eng::mat4& panel, SLOTTYPE s) {
 
 eng::Colour SlotMachineMesh::SymbolColour(SLOTTYPE t) {
     switch (t) {
-        case SLOTTYPE::SEVEN: return {0.9f, 0.08f, 0.08f, 1.f};
-        case SLOTTYPE::CHERRY: return {0.7f, 0.05f, 0.55f, 1.f};
-        case SLOTTYPE::BELL: return {1.f, 0.55f, 0.f, 1.f};
-        case SLOTTYPE::BAR: return {0.1f, 0.2f, 0.85f, 1.f};
-        case SLOTTYPE::APPLE: return {0.1f, 0.7f, 0.15f, 1.f};
-        case SLOTTYPE::LEMON: return {0.95f, 0.92f, 0.1f, 1.f};
-        default: return {0.5f, 0.5f, 0.5f, 1.f};
+        case SLOTTYPE::SEVEN:
+            return {0.9f, 0.08f, 0.08f, 1.f};
+        case SLOTTYPE::CHERRY:
+            return {0.7f, 0.05f, 0.55f, 1.f};
+        case SLOTTYPE::BELL:
+            return {1.f, 0.55f, 0.f, 1.f};
+        case SLOTTYPE::BAR:
+            return {0.1f, 0.2f, 0.85f, 1.f};
+        case SLOTTYPE::APPLE:
+            return {0.1f, 0.7f, 0.15f, 1.f};
+        case SLOTTYPE::LEMON:
+            return {0.95f, 0.92f, 0.1f, 1.f};
+        default:
+            return {0.5f, 0.5f, 0.5f, 1.f};
     }
 }
 
@@ -107,15 +114,16 @@ std::shared_ptr<eng::Mesh> SlotMachineMesh::MakeReel() {
     b.add(Mesh::cylinder(r - 0.02f, width + 0.02f, 24),
           glm::rotate(eng::mat4(1.f), glm::radians(90.f), eng::kForward), kDrum);
     for (float x : {-0.5f * width - 0.01f, 0.5f * width + 0.01f})
-        b.add(Mesh::cylinder(r + 0.015f, 0.015f, 24),
-              glm::rotate(glm::translate(eng::mat4(1.f), vec3(x, 0.f, 0.f)), glm::radians(90.f), eng::kForward),
-              kRim);
+        b.add(
+            Mesh::cylinder(r + 0.015f, 0.015f, 24),
+            glm::rotate(glm::translate(eng::mat4(1.f), vec3(x, 0.f, 0.f)), glm::radians(90.f), eng::kForward),
+            kRim);
     for (int k = 0; k < 12; ++k) {
         const float phi = 15.f + 30.f * static_cast<float>(k);
         // A turn of phi about +x carries the direction (0, sin phi, cos phi) to +z: the panel sits there,
         // facing outward.
-        const eng::mat4 panel = glm::translate(
-            glm::rotate(eng::mat4(1.f), glm::radians(-phi), eng::kRight), vec3(0.f, 0.f, r));
+        const eng::mat4 panel =
+            glm::translate(glm::rotate(eng::mat4(1.f), glm::radians(-phi), eng::kRight), vec3(0.f, 0.f, r));
         b.add(Mesh::box(vec3(width, h, 0.01f)), panel, kPanel);
         emblem(b, panel, SymbolAt(phi));
     }
@@ -125,19 +133,20 @@ std::shared_ptr<eng::Mesh> SlotMachineMesh::MakeReel() {
 std::shared_ptr<eng::Mesh> SlotMachineMesh::MakeCabinet() {
     Builder b;
     // Front is local +z; the reels turn in a window at y 1.75, their fronts at z 0.4.
-    b.box(vec3(1.6f, 1.0f, 0.9f), vec3(0.f, 0.5f, 0.f), kBody);               // base
-    b.box(vec3(1.7f, 0.06f, 1.0f), vec3(0.f, 0.03f, 0.f), kDark);              // plinth
-    b.box(vec3(1.6f, 0.25f, 0.55f), vec3(0.f, 1.1f, 0.2f), kConsole);          // console (buttons on top)
-    b.box(vec3(1.6f, 1.2f, 0.7f), vec3(0.f, 1.75f, -0.2f), kBody);             // reel housing
-    b.box(vec3(1.3f, 0.72f, 0.02f), vec3(0.f, 1.75f, 0.151f), kDark);          // window back
-    b.box(vec3(1.42f, 0.06f, 0.3f), vec3(0.f, 2.14f, 0.25f), kTrim);           // window frame
+    b.box(vec3(1.6f, 1.0f, 0.9f), vec3(0.f, 0.5f, 0.f), kBody);        // base
+    b.box(vec3(1.7f, 0.06f, 1.0f), vec3(0.f, 0.03f, 0.f), kDark);      // plinth
+    b.box(vec3(1.6f, 0.25f, 0.55f), vec3(0.f, 1.1f, 0.2f), kConsole);  // console (buttons on top)
+    b.box(vec3(1.6f, 1.2f, 0.7f), vec3(0.f, 1.75f, -0.2f), kBody);     // reel housing
+    b.box(vec3(1.3f, 0.72f, 0.02f), vec3(0.f, 1.75f, 0.151f), kDark);  // window back
+    b.box(vec3(1.42f, 0.06f, 0.3f), vec3(0.f, 2.14f, 0.25f), kTrim);   // window frame
     b.box(vec3(1.42f, 0.06f, 0.3f), vec3(0.f, 1.36f, 0.25f), kTrim);
     b.box(vec3(0.06f, 0.84f, 0.3f), vec3(-0.68f, 1.75f, 0.25f), kTrim);
     b.box(vec3(0.06f, 0.84f, 0.3f), vec3(0.68f, 1.75f, 0.25f), kTrim);
-    for (float x : {-0.2f, 0.2f}) b.box(vec3(0.06f, 0.72f, 0.28f), vec3(x, 1.75f, 0.25f), kDark);  // reel gaps
-    b.box(vec3(0.06f, 0.025f, 0.02f), vec3(-0.62f, 1.75f, 0.41f), kLine);      // pay line ends
+    for (float x : {-0.2f, 0.2f})
+        b.box(vec3(0.06f, 0.72f, 0.28f), vec3(x, 1.75f, 0.25f), kDark);    // reel gaps
+    b.box(vec3(0.06f, 0.025f, 0.02f), vec3(-0.62f, 1.75f, 0.41f), kLine);  // pay line ends
     b.box(vec3(0.06f, 0.025f, 0.02f), vec3(0.62f, 1.75f, 0.41f), kLine);
-    b.box(vec3(1.7f, 0.45f, 0.8f), vec3(0.f, 2.58f, -0.15f), kTrim);           // sign
+    b.box(vec3(1.7f, 0.45f, 0.8f), vec3(0.f, 2.58f, -0.15f), kTrim);  // sign
     b.box(vec3(1.5f, 0.3f, 0.02f), vec3(0.f, 2.58f, 0.255f), kSign);
     for (int i = 0; i < 3; ++i)
         b.box(vec3(0.18f, 0.18f, 0.02f), vec3(-0.45f + 0.45f * static_cast<float>(i), 2.58f, 0.27f),

@@ -1,8 +1,8 @@
 #pragma once
 // The slot machine's procedural meshes, registered in the mesh library when the game library loads: the reel
-// ("Slot/Reel": twelve symbol panels round the local x axis, each symbol at the turn that brings it to the pay
-// row, so a reel's turn shows the angle table's symbol) and the cabinet ("Slot/Cabinet": body, reel window,
-// pay line, console and sign, one draw).
+// ("Slot/Reel": twelve symbol panels round the local x axis, each symbol at the turn that brings it to the
+// pay row, so a reel's turn shows the angle table's symbol) and the cabinet ("Slot/Cabinet": body, reel
+// window, pay line, console and sign, one draw).
 #include <memory>
 
 #include "engine/math/Types.h"

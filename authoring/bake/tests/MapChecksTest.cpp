@@ -31,7 +31,8 @@ struct MapChecksTest : ::testing::Test {
         Controller::instance = nullptr;
     }
     void expectNamed(const std::vector<std::string>& want) {
-        ASSERT_EQ(errors.size(), want.size()) << (errors.empty() ? "" : errors.front() + " | " + errors.back());
+        ASSERT_EQ(errors.size(), want.size())
+            << (errors.empty() ? "" : errors.front() + " | " + errors.back());
         for (size_t i = 0; i < want.size(); ++i)
             EXPECT_NE(errors[i].find(want[i]), std::string::npos) << errors[i];
     }
@@ -76,7 +77,8 @@ TEST_F(MapChecksTest, AMarkerTemplateNeedsItsKindStarsAndCollider) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("map_checks_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "templates/Authoring/Marker");
-    std::ofstream(dir / "templates/Authoring/Marker/RobCar.json") << R"({"format": 1, "kind": "template", "name": "RobCar",
+    std::ofstream(dir / "templates/Authoring/Marker/RobCar.json")
+        << R"({"format": 1, "kind": "template", "name": "RobCar",
       "nodes": [{"id": 1, "name": "RobCar", "layer": "MapUI",
         "comps": [{"id": 2, "type": "MapLabelStarController",
                    "f": {"mode": "DRIVING0", "stars": [{"ref": 3}, {"ref": 4}], "starBacks": []}}],
@@ -87,11 +89,11 @@ TEST_F(MapChecksTest, AMarkerTemplateNeedsItsKindStarsAndCollider) {
     MapChecks::MarkerTemplate(w, "Authoring/Marker/Fighting", "FightingRoot", errors);
     eng::res().setRoots({});
     std::filesystem::remove_all(dir);
-    expectNamed({"template Authoring/Marker/RobCar: MapLabelStarController.mode is not the mode of RobCarRoot",
-                 "MapLabelStarController.stars needs \"star0\", \"star1\" and \"star2\"",
-                 "MapLabelStarController.starBacks needs",
-                 "the root needs a box collider on the layer MapUI",
-                 "template Authoring/Marker/Fighting: cannot be loaded"});
+    expectNamed(
+        {"template Authoring/Marker/RobCar: MapLabelStarController.mode is not the mode of RobCarRoot",
+         "MapLabelStarController.stars needs \"star0\", \"star1\" and \"star2\"",
+         "MapLabelStarController.starBacks needs", "the root needs a box collider on the layer MapUI",
+         "template Authoring/Marker/Fighting: cannot be loaded"});
 }
 
 TEST_F(MapChecksTest, LevelStarsMustBeThirtyALevel) {

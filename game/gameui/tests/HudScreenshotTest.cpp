@@ -15,16 +15,22 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Image.h"
 #include "engine/render/LineDraw.h"
+#include "engine/render/MeshDraw.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shading.h"
+#include "engine/render/View.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Spawn.h"
-#include "engine/render/View.h"
 #include "engine/store/KvStore.h"
 #include "engine/ui/SpriteWidget.h"
+#include "engine/ui/TapListener.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiBox.h"
 #include "engine/ui/UiPainter.h"
+#include "game/city/Controller.h"
+#include "game/city/GameController.h"
 #include "game/city/tests/CityFixture.h"
 #include "game/foundation/GameContext.h"
 #include "game/gameui/BlackScreen.h"
@@ -33,9 +39,8 @@
 #include "game/gameui/CityPages.h"
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameSenceBackBtnCtl.h"
-#include "game/gameui/GameUIController.h"
-#include "game/city/GameController.h"
 #include "game/gameui/GameStateController.h"
+#include "game/gameui/GameUIController.h"
 #include "game/gameui/MapDrawPath.h"
 #include "game/gameui/MiniMapController.h"
 #include "game/gameui/OnClickMapEnter.h"
@@ -44,11 +49,6 @@
 #include "game/gameui/StateUIController.h"
 #include "game/gameui/TaskBoardController.h"
 #include "game/gameui/TaskEndUIController.h"
-#include "game/city/Controller.h"
-#include "engine/render/MeshDraw.h"
-#include "engine/render/Shading.h"
-#include "engine/ui/TapListener.h"
-#include "engine/ui/UiBox.h"
 #include "game/gameui/tests/HudFixture.h"
 #include "game/missions/DeadUIControllor.h"
 #include "game/missions/TaskBoxUIController.h"
@@ -428,7 +428,9 @@ TEST_F(CityShot, SlotPageRowMarkers) {
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(slot->betLinePos.size(), 3u);
     const float F = GlobalDefine::screenWidthFit;
-    auto gold = [](glm::u8vec4 p) { return std::abs(p.r - 255) + std::abs(p.g - 214) + std::abs(p.b - 77) < 45; };
+    auto gold = [](glm::u8vec4 p) {
+        return std::abs(p.r - 255) + std::abs(p.g - 214) + std::abs(p.b - 77) < 45;
+    };
     for (int i = 0; i < 3; ++i) {
         slot->SetBetLine(i);
         const eng::Image img = shoot("slot_page_" + std::to_string(i));

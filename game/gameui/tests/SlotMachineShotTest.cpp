@@ -81,7 +81,8 @@ struct SlotMachineShot : ::testing::Test {
     /// The pixel where a reel meets the pay row (its front point, in the machine's +z).
     glm::u8vec4 payRow(const eng::Image& img, int i) {
         eng::Node* r = reel(i)->node();
-        const eng::vec3 front = r->parent()->rot() * eng::vec3(0.f, 0.f, SlotMachineMesh::kReelRadius + 0.02f);
+        const eng::vec3 front =
+            r->parent()->rot() * eng::vec3(0.f, 0.f, SlotMachineMesh::kReelRadius + 0.02f);
         const eng::vec3 px = view->worldToPixel(r->pos() + front);
         return img.at(static_cast<int>(px.x), static_cast<int>(px.y));
     }
@@ -95,7 +96,8 @@ int distance(glm::u8vec4 p, eng::Colour c) {
 TEST_F(SlotMachineShot, EveryReelShowsTheSymbolItIsTurnedTo) {
     // Two pictures per symbol round: reel k shows symbol (s + k) mod 6, so each reel meets each symbol.
     for (int s = 0; s < 6; ++s) {
-        for (int k = 0; k < 3; ++k) reel(k)->SetTurn(SlotWheel::SymbolTurn(static_cast<SLOTTYPE>((s + k) % 6)));
+        for (int k = 0; k < 3; ++k)
+            reel(k)->SetTurn(SlotWheel::SymbolTurn(static_cast<SLOTTYPE>((s + k) % 6)));
         const eng::Image img = shoot("slot_machine_" + std::to_string(s));
         for (int k = 0; k < 3; ++k) {
             const auto want = static_cast<SLOTTYPE>((s + k) % 6);
@@ -116,8 +118,8 @@ TEST_F(SlotMachineShot, EveryReelShowsTheSymbolItIsTurnedTo) {
 TEST_F(SlotMachineShot, TheRayTargetsAreOnTheItemsLayerUnderTheirNames) {
     const eng::LayerMask items = eng::LayerMask::of({"Items"});
     const std::pair<const eng::Ref<eng::Node>*, const char*> targets[] = {
-        {&machine->betOneBtn, "betOneBtn"},   {&machine->betFiveBtn, "betFiveBtn"},
-        {&machine->betTenBtn, "betTenBtn"},   {&machine->cashOutBtn, "cashOutBtn"},
+        {&machine->betOneBtn, "betOneBtn"},     {&machine->betFiveBtn, "betFiveBtn"},
+        {&machine->betTenBtn, "betTenBtn"},     {&machine->cashOutBtn, "cashOutBtn"},
         {&machine->moreGameBtn, "moreGameBtn"}, {&machine->slotBar, "slotBar"}};
     eng::PhysicsWorld* physics = engine->get<eng::PhysicsWorld>();
     for (const auto& [ref, name] : targets) {
