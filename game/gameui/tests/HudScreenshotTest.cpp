@@ -318,6 +318,7 @@ TEST_F(CityShot, FullMap) {
     eng::Node* marker = eng::spawn(engine->world(), eng::res().tmpl("Authoring/Marker/RobCar"), robCarRoot);
     ASSERT_NE(marker, nullptr);
     marker->setName("2");
+    marker->setOwnActive(true);
     marker->setLocalPos(eng::vec3((-100.f + 1000.f) / 5.f, 5.f, (100.f + 1000.f) / 5.f));
     if (Controller* ctl = Controller::instance.get()) ctl->sumStarNum = 21;
     PlayerController::instance->node()->setPos(eng::vec3(-119.5f, 0.f, 41.f));
@@ -477,6 +478,7 @@ TEST_F(CityShot, ABriefingFromAMarkerBacksOutToTheMapAndItsOkEntersTheMission) {
     eng::Node* marker = eng::spawn(engine->world(), eng::res().tmpl("Authoring/Marker/RobCar"), root);
     ASSERT_NE(marker, nullptr);
     marker->setName("0");
+    marker->setOwnActive(true);
     GlobalInf::firstOpenGameFlag = false;
     hud->MiniMapEnterBtn->find<OnClickMapEnter>()->OnClick(nullptr);
     frames(90);
