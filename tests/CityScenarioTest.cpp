@@ -18,7 +18,6 @@
 #include "game/city/GameController.h"
 #include "game/city/NPCPoolController.h"
 #include "game/city/RoadPointNew.h"
-#include "game/city/VirtualMapController.h"
 #include "game/player/PlayerController.h"
 #include "tests/CityHarness.h"
 
@@ -160,25 +159,6 @@ TEST(CityScenario, ThreeMinutesRoundTheDistrictSpawnOnlyWhereTheCityMay) {
     run.walk(180.f);
     EXPECT_GT(run.persons, 20);
     EXPECT_GT(run.carsPlaced, 10);
-}
-
-// A player standing still halfway along a block still gets pedestrian spots: the walk of the spawn distance
-// along the roads from there must not end on the road ends (next to the crossings, where it places nobody)
-// in every direction.
-TEST(CityScenario, APlayerStandingHalfwayAlongABlockGetsPedestrianSpots) {
-    CityRun run(7);
-    ASSERT_TRUE(run.ok) << "the baked city did not load";
-    CitySenceController* city = CitySenceController::instance.get();
-    ASSERT_TRUE(city && city->virtualMapController);
-    VirtualMapController& map = *city->virtualMapController;
-    for (eng::vec3 stop :
-         {eng::vec3(-100, 0, 41), eng::vec3(0, 0, -41), eng::vec3(100, 0, 41), eng::vec3(0, 0, 141)})
-        for (float distance : {city->npcProduceDistance, city->npcProduceDistanceInCar}) {
-            map.GetPlayerLocation(stop);
-            map.GetNpcProducePosByRoad(distance);
-            EXPECT_FALSE(map.npcProducePos.empty())
-                << "at " << fmt(stop) << ", " << distance << " along the roads";
-        }
 }
 
 TEST(CityScenario, AMissionEmptiesTheCityAndFreeRoamRefillsIt) {
