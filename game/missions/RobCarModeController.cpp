@@ -13,10 +13,13 @@
 #include "engine/ui/TweenPos.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UiRoot.h"
+#include "game/ai/AICarPoolController.h"
 #include "game/city/AttackAILabelPool.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/GameController.h"
 #include "game/city/PoliceLevelCtl.h"
+#include "game/city/RoadInfoNew.h"
+#include "game/city/roadInfoListNew.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
@@ -384,12 +387,24 @@ void RobCarModeController::OnEnterCar() {
 }
 
 void RobCarModeController::PlaceTutorialCar(int kind, eng::vec3 pos) {
-    // placeholder: a car of this kind from the traffic pool's free list, placed on the tutorial street
-    // heading from tutorialFromPoint to tutorialToPoint in tutorialLane (the pool's forced placement).
-    eng::Log::debug(
-        "RobCarModeController: no forced placement in the car pool yet; the tutorial car of kind " +
-        std::to_string(kind) + " at (" + std::to_string(pos.x) + ", " + std::to_string(pos.z) +
-        ") is skipped");
+    AICarPoolController* cars = AICarPoolController::instance.get();
+    const roadInfoListNew* roads = roadInfoListNew::instance.get();
+    RoadInfoNew* road = roads ? roads->RoadAt(tutorialRoadIndex) : nullptr;
+    RoadPointNew* to = road ? road->PointAt(tutorialToPoint) : nullptr;
+    RoadPointNew* from = road ? road->PointAt(tutorialFromPoint) : nullptr;
+    // Without the street or the pool the tutorial goes on without this car.
+    if (!cars || !to || !from) {
+        eng::Log::warn("RobCarModeController: no tutorial street (road " + std::to_string(tutorialRoadIndex) +
+                       ", points " + std::to_string(tutorialFromPoint) + " to " +
+                       std::to_string(tutorialToPoint) + ") or no car pool; the tutorial car of kind " +
+                       std::to_string(kind) + " is skipped");
+        return;
+    }
+    const size_t before = cars->enableList.size();
+    cars->ForceGetRightCar(pos, to, from, tutorialLane, kind);
+    if (cars->enableList.size() == before)
+        eng::Log::warn("RobCarModeController: no car of kind " + std::to_string(kind) +
+                       " could be placed on the tutorial street; skipped");
 }
 
 void RobCarModeController::HideOverlay() {

@@ -9,7 +9,11 @@
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenPos.h"
 #include "engine/ui/TweenScale.h"
+#include "game/ai/AICarPoolController.h"
+#include "game/ai/AIsystem_script.h"
 #include "game/city/AttackAILabelPool.h"
+#include "game/city/RoadInfoNew.h"
+#include "game/city/roadInfoListNew.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
@@ -273,6 +277,63 @@ TEST_F(RobCarTest, TheTutorialWalkFromTheStreetToTheWin) {
     EXPECT_FLOAT_EQ(own->node()->pos().x, 500.f);
     mode->Exit();
     EXPECT_TRUE(own->node()->isActive()) << "the own car is back at the exit";
+}
+
+TEST_F(RobCarTest, TheStreetTriggerPutsBothTutorialCarsOnTheTutorialStreetOrGoesOnWithout) {
+    auto* carPool = make<AICarPoolController>("CarPool");
+    AICarPoolController::instance = carPool;
+    for (int k = 0; k < 5; ++k)
+        carPool->aiCarPreferb.push_back(
+            tmplOf("Kind" + std::to_string(k), R"({"id":2,"type":"AIsystem_script","f":{"CARINDEX":)" +
+                                                   std::to_string(k) + R"(,"MaxSpeed":11}})"));
+    // A street along x; the tutorial drives it from point 3 back to point 2 (toward -x).
+    auto* street = make<RoadInfoNew>("Street");
+    for (float x : {-60.f, -40.f, -25.f, 20.f}) {
+        RoadPointNew q;
+        q.position = eng::vec3(x, 0.f, -50.f);
+        q.forward = eng::vec3(1.f, 0.f, 0.f);
+        q.right = eng::vec3(0.f, 0.f, -1.f);
+        street->roadPointList.push_back(q);
+    }
+    auto* roads = make<roadInfoListNew>("Roads");
+    roadInfoListNew::instance = roads;
+    GlobalInf::newUserFlag = true;
+    for (bool hasStreet : {true, false}) {
+        SCOPED_TRACE(hasStreet);
+        StoreDateController::SetPrefInt("RobCarTutorial", 0);
+        roads->roadList = {nullptr};
+        if (hasStreet) roads->roadList.push_back(street);
+        eng::Log::clear();
+        mode->Reset(0);
+        advance(0.6f);
+        ASSERT_TRUE(mode->robCarTutorialFlag);
+        ui()->tutorialCollider->find<RobCarCOllider>()->onTriggerBegin(hit("Player"));
+        EXPECT_EQ(mode->robCarTutorialState, 1) << "the tutorial goes on either way";
+        if (!hasStreet) {
+            EXPECT_TRUE(carPool->enableList.empty());
+            EXPECT_TRUE(eng::Log::contains("no tutorial street (road 1"));
+            break;
+        }
+        ASSERT_EQ(carPool->enableList.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            AIsystem_script* c = carPool->enableList[i].get();
+            EXPECT_EQ(c->CARINDEX, i == 0 ? 0 : 3);
+            EXPECT_EQ(c->CurrentTarget, street->PointAt(2));
+            EXPECT_EQ(c->PrevTarget, street->PointAt(3));
+            EXPECT_EQ(c->offsetindex, 0);
+            EXPECT_NEAR(c->node()->fwd().x, -1.f, 1e-4f) << "heading from point 3 to point 2";
+            EXPECT_NEAR(c->node()->pos().x, mode->tutorialCarPos[i].x, 1e-4f);
+            EXPECT_NEAR(std::fabs(c->node()->pos().z - mode->tutorialCarPos[i].z), carPool->roadLane[0],
+                        1e-4f)
+                << "on lane 0 beside the spot";
+        }
+        mode->Exit();
+        frame();
+        for (auto& c : std::vector<eng::Ref<AIsystem_script>>(carPool->enableList))
+            carPool->recylecar(c.get());
+    }
+    roadInfoListNew::instance = nullptr;
+    AICarPoolController::instance = nullptr;
 }
 
 TEST_F(RobCarTest, TheHandHintPointsAtTheEdgeTheArrowSitsOn) {
