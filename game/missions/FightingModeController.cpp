@@ -31,87 +31,19 @@ void FightingModeController::reflect(eng::Reflect<FightingModeController>& r) {
         .method("ResetDelay", &FightingModeController::ResetDelay);
 }
 
-FightingModeInfo* FightingModeController::SpawnArena(eng::World& w, const std::string& path) {
-    eng::Ref<eng::Template> t = eng::res().tmpl(path);
-    eng::Node* arena = t ? eng::spawn(w, t) : nullptr;
-    FightingModeInfo* info = arena ? arena->find<FightingModeInfo>() : nullptr;
-    const std::string fault = !arena  ? std::string("is missing")
-                              : !info ? std::string("has no FightingModeInfo on its root")
-                                      : info->Check();
-    if (fault.empty()) return info;
-    eng::Log::error("arena \"" + path + "\" " + fault);
-    if (arena) w.destroyLater(arena);
-    return nullptr;
-}
-
-AIController* FightingModeController::PlaceGuards(const FightingModeInfo& info) {
-    NPCPoolController* pool = NPCPoolController::instance.get();
-    const AIInfoList* table = AIInfoList::instance.get();
-    AIController* first = nullptr;
-    for (size_t g = 0; g < info.npcGroupList.size(); ++g) {
-        const NPCGroupInfo& group = info.npcGroupList[g];
-        if (group.waveInfoList.empty()) continue;
-        RoadPointInfo* post = g < info.startPointList.size() ? info.startPointList[g].get() : nullptr;
-        for (const WaveAIList& e : group.waveInfoList.front().waveAIList) {
-            const int kind = static_cast<int>(e.typeIndex);
-            if (!pool || !post || !table || !table->GetAIInfo(kind, e.level)) {
-                eng::Log::warn("a guard of kind " + std::to_string(kind) + " level " +
-                               std::to_string(e.level) + " of group " + std::to_string(g) +
-                               " cannot be placed (" +
-                               (!pool   ? "no NPC pool"
-                                : !post ? "no start point"
-                                        : "no stats row") +
-                               "); skipped");
-                continue;
-            }
-            AIController* ai = pool->GetAttackAI(e.typeIndex);
-            if (!ai) {
-                eng::Log::warn("no guard of kind " + std::to_string(kind) + " in the pool; skipped");
-                continue;
-            }
-            eng::Node* n = ai->node();
-            n->setActiveTree(true);
-            ai->attackAIFlag = true;
-            ai->fightModeStandFlag = e.standFlag;
-            n->setPose(post->node()->pos(), post->node()->rot());
-            if (eng::Body* body = n->find<eng::Body>()) body->teleport(post->node()->pos());
-            if (eng::ClipPlayer* clips = ai->anima.get())
-                clips->node()->setLocalRot(eng::quat(1.f, 0.f, 0.f, 0.f));
-            ai->fightingStateCurPoint = post;
-            ai->moveTarget = ai->GetNextFightingStatePoint();
-            SurvivalModeController::SetStats(ai, e.typeIndex, e.level);
-            if (ai->fightModeStandFlag)
-                ai->ChangeState(AISTATE::IDLE);
-            else
-                ai->ChangeState(eng::rnd().rangeInt(0, 3) == 0 ? AISTATE::IDLE : AISTATE::WALK);
-            if (eng::Shape* s = n->find<eng::Shape>()) s->setEnabled(true);
-            ai->chasingStartPos = n->pos();
-            if (!first) first = ai;
-        }
-    }
-    return first;
-}
-
 void FightingModeController::Reset(int index) {
     BeginRun();
     runIndex = index;
-    FightingModeInfo* info = SpawnArena(world(), "FightingMode/Fighting" + std::to_string(index));
+    FightingModeInfo* info = SpawnArena<FightingModeInfo>("FightingMode/Fighting" + std::to_string(index));
     if (!info) {
         ShowResultPage(true, 0);
         return;
     }
     fightingModeInfo = info;
     InitFightingMode();
-    PlayerController* player = PlayerController::instance.get();
-    if (CitySenceController* city = CitySenceController::instance.get())
-        if (VirtualMapController* map = city->virtualMapController.get(); map && player)
-            map->GetPlayerLocation(player->node());
+    ReadyPlayerForArena();
     after("ResetDelay", kLateInvokeDelay);
-    if (player) {
-        player->preFireTarget = nullptr;
-        player->fireTarget = nullptr;
-        player->ResetPlayer();
-    }
+    PlayerController* player = PlayerController::instance.get();
     killNum = 0;
     // Guards come at the player at once: the countdown locks nothing.
     StartCountdown(beforeGameFlag, beforeGameCount, CountdownLock::NONE);
@@ -126,8 +58,7 @@ void FightingModeController::InitFightingMode() {
     FightingModeInfo* info = fightingModeInfo.get();
     if (PlayerController* player = PlayerController::instance.get())
         player->TeleportTo(info->playerDefaultPos, info->playerDefaultAngle);
-    info->node()->setPos(eng::vec3(0.f));
-    info->node()->setActiveTree(true);
+    ShowArena(info->node());
     InitAI();
     failFlag = false;
 }
@@ -193,10 +124,7 @@ void FightingModeController::ClearAI() {
 void FightingModeController::Exit() {
     MissionModeController::Exit();
     cancelAfter("ResetDelay");
-    if (FightingModeInfo* info = fightingModeInfo.get()) {
-        info->node()->setActiveTree(false);
-        world().destroyLater(info->node());
-    }
+    if (FightingModeInfo* info = fightingModeInfo.get()) DropArena(info->node());
     fightingModeInfo = nullptr;
     targetAI = nullptr;
     PoliceLevelCtl::score = PoliceLevelCtl::level = 0;

@@ -54,14 +54,6 @@ class FightingModeController : public MissionModeController {
     /// Every person out goes back to its pool.
     void ClearAI();
 
-    /// Places every guard of info's groups (the first wave of each) at its group's patrol point, armed
-    /// with its stats row and IDLE or WALK; returns the first one placed, or none. A guard that cannot be
-    /// placed is skipped with a log line.
-    static AIController* PlaceGuards(const FightingModeInfo& info);
-    /// Spawns the arena template at path; its FightingModeInfo, or none with an error logged (missing
-    /// template or component, or an arena that fails its check).
-    static FightingModeInfo* SpawnArena(eng::World& w, const std::string& path);
-
     static void reflect(eng::Reflect<FightingModeController>& r);
 
   protected:

@@ -1,20 +1,32 @@
 #include "game/missions/MissionModeController.h"
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Rnd.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/Contact.h"
+#include "engine/physics/Shape.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Spawn.h"
 #include "engine/ui/SpriteWidget.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/TweenAlpha.h"
 #include "engine/ui/UiRoot.h"
+#include "game/ai/AIController.h"
+#include "game/ai/AIInfoList.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/GameController.h"
+#include "game/city/NPCPoolController.h"
+#include "game/city/RoadPointInfo.h"
 #include "game/city/TempObjControllor.h"
+#include "game/city/VirtualMapController.h"
 #include "game/foundation/GlobalDefine.h"
 #include "game/gameui/BlackScreen.h"
 #include "game/gameui/CityPages.h"
@@ -22,6 +34,9 @@
 #include "game/gameui/MiniMapController.h"
 #include "game/gameui/TaskBoardController.h"
 #include "game/gameui/TaskEndUIController.h"
+#include "game/missions/FightingModeInfo.h"
+#include "game/missions/SurvivalModeController.h"
+#include "game/missions/SurvivalModeInfo.h"
 #include "game/missions/TaskLabelController.h"
 #include "game/player/CamRotate.h"
 #include "game/player/CarManage.h"
@@ -262,6 +277,94 @@ void MissionModeController::SeatPlayerIn(VechicleController* car, eng::vec3 pos,
         const eng::vec3 f = car->node()->fwd();
         pivot->setFwd(eng::vec3(f.x, 0.f, f.z));
     }
+}
+
+template <class Info>
+Info* MissionModeController::SpawnArena(const std::string& path) {
+    eng::Ref<eng::Template> t = eng::res().tmpl(path);
+    eng::Node* arena = t ? eng::spawn(world(), t) : nullptr;
+    Info* info = arena ? arena->find<Info>() : nullptr;
+    const std::string fault = !arena  ? std::string("is missing")
+                              : !info ? "has no " + Info::staticInfo().name + " on its root"
+                                      : info->Check();
+    if (fault.empty()) return info;
+    eng::Log::error("arena \"" + path + "\" " + fault);
+    if (arena) world().destroyLater(arena);
+    return nullptr;
+}
+
+template FightingModeInfo* MissionModeController::SpawnArena<FightingModeInfo>(const std::string&);
+template SurvivalModeInfo* MissionModeController::SpawnArena<SurvivalModeInfo>(const std::string&);
+
+void MissionModeController::ShowArena(eng::Node* arena) {
+    if (!arena) return;
+    arena->setPos(eng::vec3(0.f));
+    arena->setActiveTree(true);
+}
+
+void MissionModeController::DropArena(eng::Node* arena) {
+    if (!arena) return;
+    arena->setActiveTree(false);
+    world().destroyLater(arena);
+}
+
+void MissionModeController::ReadyPlayerForArena() {
+    PlayerController* player = PlayerController::instance.get();
+    if (!player) return;
+    if (CitySenceController* city = CitySenceController::instance.get())
+        if (VirtualMapController* map = city->virtualMapController.get())
+            map->GetPlayerLocation(player->node());
+    player->preFireTarget = nullptr;
+    player->fireTarget = nullptr;
+    player->ResetPlayer();
+}
+
+AIController* MissionModeController::PlaceGuards(const FightingModeInfo& info) {
+    NPCPoolController* pool = NPCPoolController::instance.get();
+    const AIInfoList* table = AIInfoList::instance.get();
+    AIController* first = nullptr;
+    for (size_t g = 0; g < info.npcGroupList.size(); ++g) {
+        const NPCGroupInfo& group = info.npcGroupList[g];
+        if (group.waveInfoList.empty()) continue;
+        RoadPointInfo* post = g < info.startPointList.size() ? info.startPointList[g].get() : nullptr;
+        for (const WaveAIList& e : group.waveInfoList.front().waveAIList) {
+            const int kind = static_cast<int>(e.typeIndex);
+            if (!pool || !post || !table || !table->GetAIInfo(kind, e.level)) {
+                eng::Log::warn("a guard of kind " + std::to_string(kind) + " level " +
+                               std::to_string(e.level) + " of group " + std::to_string(g) +
+                               " cannot be placed (" +
+                               (!pool   ? "no NPC pool"
+                                : !post ? "no start point"
+                                        : "no stats row") +
+                               "); skipped");
+                continue;
+            }
+            AIController* ai = pool->GetAttackAI(e.typeIndex);
+            if (!ai) {
+                eng::Log::warn("no guard of kind " + std::to_string(kind) + " in the pool; skipped");
+                continue;
+            }
+            eng::Node* n = ai->node();
+            n->setActiveTree(true);
+            ai->attackAIFlag = true;
+            ai->fightModeStandFlag = e.standFlag;
+            n->setPose(post->node()->pos(), post->node()->rot());
+            if (eng::Body* body = n->find<eng::Body>()) body->teleport(post->node()->pos());
+            if (eng::ClipPlayer* clips = ai->anima.get())
+                clips->node()->setLocalRot(eng::quat(1.f, 0.f, 0.f, 0.f));
+            ai->fightingStateCurPoint = post;
+            ai->moveTarget = ai->GetNextFightingStatePoint();
+            SurvivalModeController::SetStats(ai, e.typeIndex, e.level);
+            if (ai->fightModeStandFlag)
+                ai->ChangeState(AISTATE::IDLE);
+            else
+                ai->ChangeState(eng::rnd().rangeInt(0, 3) == 0 ? AISTATE::IDLE : AISTATE::WALK);
+            if (eng::Shape* s = n->find<eng::Shape>()) s->setEnabled(true);
+            ai->chasingStartPos = n->pos();
+            if (!first) first = ai;
+        }
+    }
+    return first;
 }
 
 }  // namespace city

@@ -17,6 +17,8 @@ struct TriggerHit;
 
 namespace city {
 
+class AIController;
+class FightingModeInfo;
 class GameUIController;
 class PlayerController;
 class TaskBoardController;
@@ -96,6 +98,23 @@ class MissionModeController : public GameModeController {
     static void AttachCollectEffect(VechicleController* car);
     /// Where LateInvoke points the locate label, or none.
     virtual eng::Node* LateTarget() { return nullptr; }
+
+    // Arena missions (survival, assassination, motorbike robbery).
+    /// Spawns the arena template at path with its Info (FightingModeInfo or SurvivalModeInfo) on the root
+    /// and checks it; a missing template, a root without Info or a failed check is logged naming the path,
+    /// the arena destroyed, and none returned.
+    template <class Info>
+    Info* SpawnArena(const std::string& path);
+    /// The arena shown where it was authored (at the origin).
+    static void ShowArena(eng::Node* arena);
+    /// The arena hidden and destroyed at the end of the frame; none is fine.
+    void DropArena(eng::Node* arena);
+    /// An arena run's player: fire targets cleared, revived, located again on the virtual map.
+    static void ReadyPlayerForArena();
+    /// Places every guard of info's groups (the first wave of each) at its group's patrol point, armed
+    /// with its stats row and IDLE or WALK; returns the first one placed, or none. A guard that cannot be
+    /// placed is skipped with a log line.
+    static AIController* PlaceGuards(const FightingModeInfo& info);
 
     int runIndex = 0;  ///< the mission index of the running (or last) run
 

@@ -48,14 +48,8 @@ void RobMotorModeController::reflect(eng::Reflect<RobMotorModeController>& r) {
 }
 
 void RobMotorModeController::DropArena() {
-    if (FightingModeInfo* info = fightingModeInfo.get()) {
-        info->node()->setActiveTree(false);
-        world().destroyLater(info->node());
-    }
-    if (VechicleController* bike = targetMotor.get()) {
-        bike->node()->setActiveTree(false);
-        world().destroyLater(bike->node());
-    }
+    if (FightingModeInfo* info = fightingModeInfo.get()) MissionModeController::DropArena(info->node());
+    if (VechicleController* bike = targetMotor.get()) MissionModeController::DropArena(bike->node());
     fightingModeInfo = nullptr;
     targetMotor = nullptr;
 }
@@ -68,8 +62,7 @@ void RobMotorModeController::Reset(int index) {
     } else {
         restartFlag = false;
         DropArena();
-        fightingModeInfo =
-            FightingModeController::SpawnArena(world(), "RobMotorMode/RobMotor" + std::to_string(index));
+        fightingModeInfo = SpawnArena<FightingModeInfo>("RobMotorMode/RobMotor" + std::to_string(index));
         eng::Ref<eng::Template> t = eng::res().tmpl(kTargetMotorPath);
         eng::Node* bike = t ? eng::spawn(world(), t) : nullptr;
         targetMotor = bike ? bike->find<VechicleController>() : nullptr;
@@ -85,16 +78,9 @@ void RobMotorModeController::Reset(int index) {
         }
     }
     InitFightingMode();
-    PlayerController* player = PlayerController::instance.get();
-    if (CitySenceController* city = CitySenceController::instance.get())
-        if (VirtualMapController* map = city->virtualMapController.get(); map && player)
-            map->GetPlayerLocation(player->node());
+    ReadyPlayerForArena();
     after("ResetDelay", kLateInvokeDelay);
-    if (player) {
-        player->preFireTarget = nullptr;
-        player->fireTarget = nullptr;
-        player->ResetPlayer();
-    }
+    PlayerController* player = PlayerController::instance.get();
     killNum = 0;
     StartCountdown(beforeGameFlag, beforeGameCount, CountdownLock::NONE);
     PrepareBoard(kTitle, kBoardWidth);
@@ -123,14 +109,13 @@ void RobMotorModeController::InitFightingMode() {
     FightingModeInfo* info = fightingModeInfo.get();
     if (PlayerController* player = PlayerController::instance.get())
         player->TeleportTo(info->playerDefaultPos, info->playerDefaultAngle);
-    info->node()->setPos(eng::vec3(0.f));
-    info->node()->setActiveTree(true);
+    ShowArena(info->node());
     InitAI();
     failFlag = false;
 }
 
 void RobMotorModeController::InitAI() {
-    if (fightingModeInfo) FightingModeController::PlaceGuards(*fightingModeInfo);
+    if (fightingModeInfo) PlaceGuards(*fightingModeInfo);
 }
 
 void RobMotorModeController::ResetDelay() {

@@ -55,32 +55,19 @@ void SurvivalModeController::ShowWaveText(const std::string& text, bool waveLabe
 void SurvivalModeController::Reset(int index) {
     BeginRun();
     runIndex = index;
-    const std::string path = "SurvivalMode/SurvivalMode" + std::to_string(index);
-    eng::Ref<eng::Template> t = eng::res().tmpl(path);
-    eng::Node* arena = t ? eng::spawn(world(), t) : nullptr;
-    SurvivalModeInfo* found = arena ? arena->find<SurvivalModeInfo>() : nullptr;
-    std::string fault = found ? found->Check() : std::string("no SurvivalModeInfo on its root");
-    if (!arena || !found || !fault.empty()) {
+    SurvivalModeInfo* found =
+        SpawnArena<SurvivalModeInfo>("SurvivalMode/SurvivalMode" + std::to_string(index));
+    if (!found) {
         // A broken arena cannot be played: the start ends as a failed run.
-        eng::Log::error("SurvivalModeController: arena \"" + path + "\" " +
-                        (arena ? fault : std::string("is missing")));
-        if (arena) world().destroyLater(arena);
         ShowResultPage(true, 0);
         return;
     }
-    testPlayerMode0 = arena;
+    testPlayerMode0 = found->node();
     info = found;
     InitSurvivalMode();
-    PlayerController* player = PlayerController::instance.get();
-    if (CitySenceController* city = CitySenceController::instance.get())
-        if (VirtualMapController* map = city->virtualMapController.get(); map && player)
-            map->GetPlayerLocation(player->node());
+    ReadyPlayerForArena();
     after("ResetDelay", kLateInvokeDelay);
-    if (player) {
-        player->preFireTarget = nullptr;
-        player->fireTarget = nullptr;
-        player->ResetPlayer();
-    }
+    PlayerController* player = PlayerController::instance.get();
     killNum = 0;
     StartCountdown(beforeGameFlag, beforeGameCount, CountdownLock::MOVE);
     PrepareBoard("Survive and kill all enemies!", kBoardWidth);
@@ -90,10 +77,7 @@ void SurvivalModeController::Reset(int index) {
 void SurvivalModeController::InitSurvivalMode() {
     if (PlayerController* player = PlayerController::instance.get())
         player->TeleportTo(info->playerDefaultPos);
-    if (eng::Node* arena = testPlayerMode0.get()) {
-        arena->setPos(eng::vec3(0.f));
-        arena->setActiveTree(true);
-    }
+    ShowArena(testPlayerMode0.get());
     countTime = 0.f;
     curGroupNum = curWaveNum = 0;
     NoAILeftFlag = false;
@@ -303,10 +287,7 @@ void SurvivalModeController::RecycleEveryAI() {
 void SurvivalModeController::Exit() {
     MissionModeController::Exit();
     cancelAfter("ResetDelay");
-    if (eng::Node* arena = testPlayerMode0.get()) {
-        arena->setActiveTree(false);
-        world().destroyLater(arena);
-    }
+    DropArena(testPlayerMode0.get());
     testPlayerMode0 = nullptr;
     info = nullptr;
     genAIFlag = false;
