@@ -5,6 +5,7 @@
 // next guided step, so DRIVING0 0 is offered and driven through its checkpoints to its finish.
 #include <gtest/gtest.h>
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/math/Math.h"
 #include "game/foundation/StoreDateController.h"
 #include "game/gameui/DialogUIController.h"
@@ -51,6 +52,10 @@ TEST(MissionScenario, ShootingNinePeopleIsPaidAndSavedThenTheFirstRouteIsDrivenT
         ASSERT_TRUE(box);
         EXPECT_TRUE(box->node()->isActive());
         EXPECT_EQ(hud->gameMode, r.taskMode);
+        auto* startLabel = dynamic_cast<OnActiveActionCtl*>(r.startLabelObj.get());
+        eng::ClipPlayer* beacon =
+            startLabel && startLabel->lightLabel ? startLabel->lightLabel->find<eng::ClipPlayer>() : nullptr;
+        EXPECT_TRUE(beacon && beacon->isPlaying("LightLabel")) << "the label's beacon pulses";
         hud->OnClickTaskLabelBtn(nullptr);
         run.run(0.6f);
         hud->OnClickTaskCheckBtn(nullptr);
