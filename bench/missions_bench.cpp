@@ -1,5 +1,6 @@
 // The arena missions on the baked city: a survival start (arena made, player placed), one frame of the wave
-// machine with ten attackers out, and an assassination start placing twelve guards.
+// machine with ten attackers out, and an assassination start placing twelve guards; and the slot mission's
+// touch ray into the machine.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,8 +13,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/View.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneDesc.h"
 #include "engine/scene/Scenes.h"
@@ -25,7 +29,9 @@
 #include "game/city/NPCPoolController.h"
 #include "game/foundation/GameContext.h"
 #include "game/foundation/GlobalInf.h"
+#include "game/gameui/SlotController.h"
 #include "game/missions/FightingModeController.h"
+#include "game/missions/SlotModeController.h"
 #include "game/missions/SurvivalModeController.h"
 #include "game/player/PlayerController.h"
 
@@ -40,6 +46,7 @@ struct Missions {
     city::SurvivalModeController* survival = nullptr;
     city::FightingModeController* fighting = nullptr;
     city::NPCPoolController* pool = nullptr;
+    eng::Input* input = nullptr;
     std::unique_ptr<eng::Template> gangster;
 
     Missions() {
@@ -56,6 +63,7 @@ struct Missions {
         engine->addModule(std::make_unique<eng::Ui>(*engine));
         engine->addModule(std::make_unique<eng::Animation>());
         engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
+        input = engine->addModule(std::make_unique<eng::Input>());
         auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
         if (render) engine->addModule(std::move(render));
         eng::res().setRoots(eng::defaultAssetRoots());
@@ -153,6 +161,52 @@ void BM_FightingStartTwelveGuards(benchmark::State& state) {
     state.SetLabel("budget: under 3 ms placing 12 guards");
 }
 BENCHMARK(BM_FightingStartTwelveGuards)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_SlotTouchRay(benchmark::State& state) {
+    Missions& m = run();
+    if (!m.ok()) return state.SkipWithError("the city did not load");
+    auto* slot = dynamic_cast<city::SlotModeController*>(m.gc->slotMode.get());
+    if (!slot) return state.SkipWithError("no slot mode");
+    eng::View* view = eng::View::primary();
+    if (!view) return state.SkipWithError("no camera view");
+    // The city has no machine model yet: a machine of five touchable parts (static boxes on the touch
+    // ray's layer) 3 units in front of the camera, among the city's own bodies.
+    eng::Node* machineNode = m.engine->world().create("BenchSlotMachine");
+    auto* machine = machineNode->add<city::SlotController>();
+    const eng::Node* eye = view->node();
+    machineNode->setPos(eye->pos() + eye->fwd() * 3.f);
+    const char* parts[] = {"betOneBtn", "betFiveBtn", "betTenBtn", "cashOutBtn", "slotBar"};
+    for (int i = 0; i < 5; ++i) {
+        eng::Node* part = m.engine->world().create(parts[i], machineNode);
+        part->setLayer(std::string_view("Items"));
+        part->setLocalPos(eng::vec3(0.3f * static_cast<float>(i - 2), 0.f, 0.f));
+        part->add<eng::BoxShape>()->setSize(eng::vec3(0.25f, 0.25f, 0.1f));
+    }
+    machine->betOneBtn = machineNode->child(0);
+    machine->betFiveBtn = machineNode->child(1);
+    machine->betTenBtn = machineNode->child(2);
+    machine->cashOutBtn = machineNode->child(3);
+    machine->slotBar = machineNode->child(4);
+    m.engine->runFrame(kFrame);  // the bodies enter the physics world
+    slot->slot = machine;
+    m.enter(slot);
+    slot->Reset(0);
+    // A touch beginning on the machine's bet-one button: the ray meets it and the bet is set.
+    eng::Touch t;
+    t.phase = eng::TouchPhase::Began;
+    const eng::vec3 px = view->worldToPixel(machine->betOneBtn->pos());
+    t.pos = eng::vec2(px.x, px.y);
+    m.input->overrideTouches({t});
+    for (auto _ : state) slot->MyUpdate();
+    const eng::Node* hit = slot->hitRay.node.get();
+    state.counters["hitButton"] = hit && hit->name() == "betOneBtn" ? 1.0 : 0.0;
+    state.SetLabel("budget: under 10 us (one began touch: ray, hit, name match)");
+    m.input->overrideTouches({});
+    slot->Exit();
+    m.engine->world().destroyLater(machineNode);
+    m.engine->world().sweep();
+}
+BENCHMARK(BM_SlotTouchRay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
