@@ -11,6 +11,7 @@
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/gameui/GameUIController.h"
+#include "game/gameui/MiniMapController.h"
 #include "game/missions/FightingModeController.h"
 #include "game/missions/RobCarCOllider.h"
 #include "game/missions/RobCarModeController.h"
@@ -120,6 +121,8 @@ TEST(ArenaScenario, TheCarRobberyTutorialOnTheFirstCitysStreetFromTheTriggerToTh
     ASSERT_EQ(run.player->curState, PLAYERSTATE::CAR);
     EXPECT_EQ(mode->robCarTutorialState, 2);
     EXPECT_TRUE(overlay->rightPic->isActive());
+    ASSERT_TRUE(mode->minimapController);
+    EXPECT_TRUE(mode->minimapController->targetFlag) << "the city's map shows the destination";
 
     // Into the destination: the tutorial's win.
     car->TeleportTo(mode->finishLabel->pos());
