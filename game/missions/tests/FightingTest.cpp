@@ -24,9 +24,11 @@ class FightingTest : public ArenaTest {
         current(mode);
         frame();
     }
-    /// Writes "FightingMode/Fighting<index>": group g stands at a patrol loop of two points at x = 30 g;
-    /// wavesOfGroup[g] lists the entries of each of its waves as (kind, standFlag).
-    void arena(int index, const std::vector<std::vector<std::vector<std::pair<NPCTYPE, bool>>>>& groups) {
+    /// Writes "FightingMode/Fighting<index>": group g stands at a patrol loop of two points at x = 30 g
+    /// (its post alone, without a link, when unlinked); groups[g] lists the entries of each of its waves as
+    /// (kind, standFlag).
+    void arena(int index, const std::vector<std::vector<std::vector<std::pair<NPCTYPE, bool>>>>& groups,
+               bool unlinked = false) {
         std::ostringstream j;
         j << R"({"format":1,"kind":"template","name":"Arena","nodes":[{"id":1,"name":"Arena","comps":[)"
           << R"({"id":2,"type":"FightingModeInfo","f":{"playerDefaultPos":[0,0,-30],"playerDefaultAngle":[0,180,0],)"
@@ -49,10 +51,10 @@ class FightingTest : public ArenaTest {
         for (size_t g = 0; g < groups.size(); ++g) {
             const int a = 100 + 10 * static_cast<int>(g), b = a + 5;
             j << (g ? "," : "") << R"({"id":)" << a << R"(,"name":"Post","pos":[)" << 30 * g
-              << R"(,0,0],"comps":[{"id":)" << a + 1 << R"(,"type":"RoadPointInfo","f":{"linkPoint":[{"ref":)"
-              << b + 1 << R"(}]}}]},{"id":)" << b << R"(,"name":"Leg","pos":[)" << 30 * g
-              << R"(,0,10],"comps":[{"id":)" << b + 1
-              << R"(,"type":"RoadPointInfo","f":{"linkPoint":[{"ref":)" << a + 1 << "}]}}]}";
+              << R"(,0,0],"comps":[{"id":)" << a + 1 << R"(,"type":"RoadPointInfo","f":{"linkPoint":[)";
+            if (!unlinked) j << R"({"ref":)" << b + 1 << "}";
+            j << R"(]}}]},{"id":)" << b << R"(,"name":"Leg","pos":[)" << 30 * g << R"(,0,10],"comps":[{"id":)"
+              << b + 1 << R"(,"type":"RoadPointInfo","f":{"linkPoint":[{"ref":)" << a + 1 << "}]}}]}";
         }
         j << "]}]}";
         writeTemplate("FightingMode/Fighting" + std::to_string(index), j.str());
@@ -98,6 +100,20 @@ TEST_F(FightingTest, TheFirstWaveOfEachGroupStandsAtItsPostArmedAndTheFirstGuard
     }
     EXPECT_FLOAT_EQ(pool->enableAIList[1]->healthCtl->healthVal, 40.f);
     EXPECT_EQ(pool->enableAIList[1]->gunInfo, guns->GetGunInfo(1, 0));
+}
+
+TEST_F(FightingTest, AGuardWhosePostHasNoLinkStaysAtHisPost) {
+    arena(0, {{{{K::GANSTARWHITE_HG, true}}}, {{{K::GANSTARWHITE_HG, false}}}}, true);
+    eng::rnd().script({1.f});  // the second guard walks
+    mode->Reset(0);
+    eng::rnd().stopScript();
+    ASSERT_EQ(pool->enableAIList.size(), 2u);
+    AIController* guard = pool->enableAIList[1].get();
+    EXPECT_EQ(state(guard), AISTATE::WALK);
+    EXPECT_FLOAT_EQ(guard->moveTarget.x, 30.f) << "nowhere to walk but his post";
+    EXPECT_FLOAT_EQ(guard->moveTarget.z, 0.f);
+    advance(3.f);
+    EXPECT_LT(eng::distance(guard->node()->pos(), eng::vec3(30.f, 0.f, 0.f)), 1.f);
 }
 
 TEST_F(FightingTest, AWalkingGuardIdlesOnADrawOfZeroAndWalksOnOneOrTwo) {
