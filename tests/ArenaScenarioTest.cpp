@@ -11,6 +11,7 @@
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/gameui/GameUIController.h"
+#include "game/gameui/MapDrawPath.h"
 #include "game/gameui/MiniMapController.h"
 #include "game/missions/FightingModeController.h"
 #include "game/missions/RobCarCOllider.h"
@@ -91,6 +92,9 @@ TEST(ArenaScenario, TheCarRobberyTutorialOnTheFirstCitysStreetFromTheTriggerToTh
     run.gc->ChangeMode(GAMEMODE::ROBCAR, 0);
     run.run(0.7f);
     ASSERT_TRUE(mode->robCarTutorialFlag) << "a new user who never robbed a car";
+    ASSERT_TRUE(mode->minimapController && mode->minimapController->mapDrawPath);
+    const MapDrawPath* mapPath = mode->minimapController->mapDrawPath.get();
+    EXPECT_FALSE(mapPath->carFlag) << "no parked-car marker during the robbery";
     RobCarUIRoot* overlay = mode->robCarUI.get();
     ASSERT_TRUE(overlay && overlay->tutorialCollider);
     EXPECT_EQ(mode->targetCarType, 3);
@@ -121,7 +125,6 @@ TEST(ArenaScenario, TheCarRobberyTutorialOnTheFirstCitysStreetFromTheTriggerToTh
     ASSERT_EQ(run.player->curState, PLAYERSTATE::CAR);
     EXPECT_EQ(mode->robCarTutorialState, 2);
     EXPECT_TRUE(overlay->rightPic->isActive());
-    ASSERT_TRUE(mode->minimapController);
     EXPECT_TRUE(mode->minimapController->targetFlag) << "the city's map shows the destination";
 
     // Into the destination: the tutorial's win.
@@ -133,6 +136,7 @@ TEST(ArenaScenario, TheCarRobberyTutorialOnTheFirstCitysStreetFromTheTriggerToTh
     EXPECT_EQ(StoreDateController::GetPrefInt("RobCarTutorial", 0), 1);
     run.backToFreeRoam();
     EXPECT_EQ(run.gc->curGameMode, GAMEMODE::NORMAL);
+    EXPECT_TRUE(mapPath->carFlag) << "the own car's marker is back where it is parked";
 }
 
 }  // namespace

@@ -133,6 +133,9 @@ void RobCarModeController::Reset(int index) {
     if (CarManage* cars = CarManage::instance.get()) cars->ResetPlayerCarPos();
     restartFlag = false;
     BindButton(true);
+    // The own car's marker stays off the map while the robbery runs, tutorial or not; the exit puts it
+    // back where the car is parked then.
+    if (MiniMapController* map = minimapController.get()) map->DisablePlayerCarPos();
 
     if (GlobalInf::newUserFlag) {
         robCarTutorialFlag = StoreDateController::GetPrefInt(kTutorialPref, 0) == 0;
