@@ -1,6 +1,7 @@
 #include "authoring/bake/TableChecks.h"
 
 #include "authoring/bake/RouteFile.h"
+#include "authoring/bake/SceneSearch.h"
 #include "authoring/bake/TablesBake.h"
 #include "authoring/tools/ReadTXT.h"
 #include "engine/core/Node.h"
@@ -17,16 +18,6 @@
 namespace city::bake {
 
 namespace {
-
-template <class T>
-T* findComp(eng::World& w) {
-    T* found = nullptr;
-    for (eng::Node* r : w.roots())
-        r->visit([&](eng::Node* n) {
-            if (!found) found = n->find<T>();
-        });
-    return found;
-}
 
 template <class T>
 std::string where(const T* c) {

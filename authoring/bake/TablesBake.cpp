@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "authoring/bake/SceneSearch.h"
 #include "authoring/tools/MenuSenceReadCarData.h"
 #include "authoring/tools/ReadAICarInfo.h"
 #include "authoring/tools/ReadAIInfoData.h"
@@ -31,17 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kToolRoot = "TableImport";
-
-// The first component of a class anywhere in the loaded file, inactive objects included.
-template <class T>
-T* findComp(eng::World& w) {
-    T* found = nullptr;
-    for (eng::Node* r : w.roots())
-        r->visit([&](eng::Node* n) {
-            if (!found) found = n->find<T>();
-        });
-    return found;
-}
 
 template <class T>
 T* importer(eng::Node* tools, const char* table) {

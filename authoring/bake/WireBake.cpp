@@ -7,6 +7,7 @@
 
 #include "authoring/bake/MarkerFile.h"
 #include "authoring/bake/RouteFile.h"
+#include "authoring/bake/SceneSearch.h"
 #include "authoring/bake/TablesBake.h"
 #include "authoring/tools/AddWordFitEdit.h"
 #include "authoring/tools/ChangeToMenuSenceAtlas.h"
@@ -30,16 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kToolRoot = "WireTools";
-
-template <class T>
-T* findComp(eng::World& w) {
-    T* found = nullptr;
-    for (eng::Node* r : w.roots())
-        r->visit([&](eng::Node* n) {
-            if (!found) found = n->find<T>();
-        });
-    return found;
-}
 
 // The interface trees of a scene: its roots with the interface root component (the map's own space is drawn
 // by its camera and positioned by code, so it is left alone).
