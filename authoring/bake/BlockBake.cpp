@@ -7,7 +7,6 @@
 #include <map>
 
 #include "authoring/bake/CityValidator.h"
-#include "authoring/bake/MapRaster.h"
 #include "authoring/tools/EditBuildingBlock.h"
 #include "authoring/tools/EditItemBlock.h"
 #include "authoring/tools/EditMotorPos.h"
@@ -54,7 +53,6 @@ const char* kPoolTemplate =
     R"({"format":1,"kind":"template","name":"BuildingPool","nodes":[{"id":1,"name":"BuildingPool",)"
     R"("comps":[{"id":2,"type":"BuildingPool"}]}]})";
 constexpr vec3 kWallSize{10.f, 4.f, 1.f};
-constexpr int kMapPixels = 800;  // 2.5 units a pixel over x, z in -1000..1000
 const char* kBorderWarning = "lies on a block border or off the grid";
 
 bool writeFile(const fs::path& p, const std::string& text, std::vector<std::string>& errors) {
@@ -404,20 +402,6 @@ bool BlockBake::Write(const std::string& outDir) {
             shipped.push_back(r);
     bool ok = writeFile(out / "scenes/Trivanes.json", eng::writeObjectsText(shipped, scene), errors_);
     ok = writeFile(out / "placements/generated.csv", PlacementCsv::Write(generated_), errors_) && ok;
-    // The top-down picture of the same ground and buildings, for the map and the minimap.
-    if (eng::Node* g = host_.find("World/Ground"))
-        if (auto* ground = g->find<CityGround>()) {
-            std::vector<PlacementRow> all = generated_;
-            all.insert(all.end(), rows_.begin(), rows_.end());
-            std::string err;
-            std::error_code ec;
-            fs::create_directories(out / "map", ec);
-            if (!MapRaster::Draw(ground->pieces, all, kMapPixels)
-                     .writePng((out / "map/Ground.png").string(), err)) {
-                errors_.push_back(err);
-                ok = false;
-            }
-        }
     return ok;
 }
 

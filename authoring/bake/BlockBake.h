@@ -40,7 +40,7 @@ class BlockBake {
     bool Run();
     /// The checks of the "blocks" group on the result.
     bool Validate();
-    /// Writes scenes/Trivanes.json, placements/generated.csv and the top-down raster map/Ground.png.
+    /// Writes scenes/Trivanes.json and placements/generated.csv.
     bool Write(const std::string& outDir);
     /// Every step in order; the process exit code, errors on stderr.
     static int Main(const std::string& assetsDir, const std::string& outDir);

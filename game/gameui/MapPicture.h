@@ -1,7 +1,7 @@
 #pragma once
 // The city map's picture and the map's materials: loads the baked top-down raster of the city
-// ("map/Ground.png" under the asset roots) once, gives it to the picture's materials, and hands the map's
-// pieces (picture, arrow, markers, route line) their materials by resource path.
+// ("map/Map.png" under the asset roots, drawn by the map recipe) once, gives it to the picture's materials,
+// and hands the map's pieces (picture, arrow, markers, route line) their materials by resource path.
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace city {
 class MapPicture : public eng::Comp {
     ENG_COMP(MapPicture, eng::Comp)
   public:
-    static constexpr const char* kDefaultPicture = "map/Ground.png";
+    static constexpr const char* kDefaultPicture = "map/Map.png";
 
     std::string picture = kDefaultPicture;      ///< resource path of the raster
     std::vector<std::string> pictureMaterials;  ///< material paths that show the raster
