@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshDraw.h"
 #include "engine/render/Shading.h"
+#include "engine/render/View.h"
 #include "engine/ui/TapListener.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/Controller.h"
@@ -35,6 +36,12 @@ void setMat(eng::Node* pic, const eng::Ref<eng::Shading>& m) {
 void setOn(eng::Node* n, bool on) {
     if (n) n->setOwnActive(on);
 }
+// The city's own camera: the HUD's, else the scene's main view.
+eng::View* cityView() {
+    GameUIController* hud = GameUIController::instance.get();
+    if (hud && hud->mainCam) return hud->mainCam.get();
+    return eng::View::primary();
+}
 
 }  // namespace
 
@@ -53,6 +60,10 @@ void OnClickMapEnter::reflect(eng::Reflect<OnClickMapEnter>& r) {
 
 void OnClickMapEnter::onCreate() {
     if (auto* tap = node()->find<eng::TapListener>()) tap->onClick.add(this, &OnClickMapEnter::OnClick);
+}
+
+eng::View* OnClickMapEnter::HiddenCityView() {
+    return hiddenCityView_.get();
 }
 
 void OnClickMapEnter::DelayPause() {
@@ -105,6 +116,11 @@ void OnClickMapEnter::open() {
     setOn(ctl, true);
     setOn(minimap.get(), false);
     setMat(mapPic.get(), mapMat);
+    // The map's camera clears the whole screen, so the city drawn under it would be paid for and never seen.
+    if (eng::View* city = cityView(); city && city != hiddenCityView_.get()) {
+        city->setEnabled(false);
+        hiddenCityView_ = city;
+    }
     if (eng::Node* cam = normalUICam.get()) {
         for (int i = 0; i < cam->childCount(); ++i) cam->child(i)->setOwnActive(false);
         cam->setOwnActive(true);
@@ -139,6 +155,8 @@ void OnClickMapEnter::close() {
     setOn(minimap.get(), true);
     setOn(mapUI.get(), false);
     setMat(mapPic.get(), mapAlphMat);
+    if (eng::View* city = hiddenCityView_.get()) city->setEnabled(true);
+    hiddenCityView_.reset();
     setOn(normalUICam.get(), true);
     GameUIController* hud = GameUIController::instance.get();
     if (hud) hud->InitUI();

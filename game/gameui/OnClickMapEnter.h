@@ -8,6 +8,7 @@
 namespace eng {
 class Node;
 class Shading;
+class View;
 }  // namespace eng
 
 namespace city {
@@ -35,6 +36,8 @@ class OnClickMapEnter : public eng::Comp {
     void DelayPause();
     /// A closing fade is under way.
     bool Closing() const { return exitMap_; }
+    /// The city's view switched off while the map covers the screen, or none.
+    static eng::View* HiddenCityView();
 
     static void reflect(eng::Reflect<OnClickMapEnter>& r);
     void onCreate() override;
@@ -45,6 +48,8 @@ class OnClickMapEnter : public eng::Comp {
     void close();
     bool exitMap_ = false;
     double startTime_ = 0.0;
+    // Shared by the opening and the closing control: one opens, the other closes.
+    static inline eng::Ref<eng::View> hiddenCityView_;
 };
 
 }  // namespace city

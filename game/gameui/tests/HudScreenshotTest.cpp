@@ -362,10 +362,25 @@ TEST_F(CityShot, FullMap) {
     const glm::u8vec4 green = img.at(static_cast<int>(mid.x), static_cast<int>(mid.y));
     EXPECT_GT(green.g, 180);
     EXPECT_LT(green.r, 120);
+    // Only the map is drawn while it covers the screen: the city's view stays off through a lost and regained
+    // focus, and draws again once the map has closed.
+    eng::View* cityView = OnClickMapEnter::HiddenCityView();
+    ASSERT_NE(cityView, nullptr);
+    EXPECT_TRUE(cityView->main);
+    engine->simulateFocus(false);
+    engine->simulateFocus(true);
+    frames(2);
+    EXPECT_TRUE(GlobalInf::mapMode);
+    EXPECT_FALSE(cityView->isLive());
+    const int openCalls = render->stats().drawCalls;
+    EXPECT_LT(openCalls, 60);
     map->DisableTargetPos();
     hud->exitMapBtn->OnClick(nullptr);
     frames(40);
     EXPECT_FALSE(GlobalInf::mapMode);
+    EXPECT_EQ(eng::View::primary(), cityView);
+    EXPECT_EQ(OnClickMapEnter::HiddenCityView(), nullptr);
+    EXPECT_GT(render->stats().drawCalls, openCalls + 20);
 }
 
 TEST_F(CityShot, FullMapLevelAreasFollowTheLevelAndItsUnlock) {
@@ -506,6 +521,8 @@ TEST_F(CityShot, ABriefingFromAMarkerBacksOutToTheMapAndItsOkEntersTheMission) {
     EXPECT_FALSE(GlobalInf::mapMode);
     EXPECT_FALSE(hud->exitMapBtn->entermissionFlag);
     EXPECT_EQ(GameController::instance->curGameMode, GAMEMODE::ROBCAR);
+    // The mission is played in the city's view, switched off while the map was up.
+    EXPECT_NE(eng::View::primary(), nullptr);
 }
 
 TEST_F(CityShot, ResultPageWonAndLost) {
