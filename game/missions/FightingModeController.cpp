@@ -83,14 +83,7 @@ void FightingModeController::MyUpdate() {
         StepTimer(restTime);
         if (restTime <= 0.f) EndMission(true);
     }
-    intervalCount += time().dt();
-    if (PlayerController* player = PlayerController::instance.get())
-        if (!player->fireTarget && player->curState != PLAYERSTATE::CAR &&
-            intervalCount >= intervalExecuteTime) {
-            intervalCount = 0.f;
-            if (CitySenceController* city = CitySenceController::instance.get())
-                player->preFireTarget = city->GetPreFireTarget();
-        }
+    StepPreFireTarget(intervalCount, intervalExecuteTime, time().dt());
 }
 
 void FightingModeController::EndMission(bool isFail) {
@@ -110,10 +103,7 @@ void FightingModeController::OnPlayerDie() {
 void FightingModeController::FailGame() {
     if (!IsCurrent()) return;
     EndMission(true);
-    if (PlayerController* player = PlayerController::instance.get()) {
-        player->preFireTarget = nullptr;
-        player->fireTarget = nullptr;
-    }
+    ClearPlayerFireTargets();
     ClearAI();
 }
 

@@ -314,9 +314,25 @@ void MissionModeController::ReadyPlayerForArena() {
     if (CitySenceController* city = CitySenceController::instance.get())
         if (VirtualMapController* map = city->virtualMapController.get())
             map->GetPlayerLocation(player->node());
+    ClearPlayerFireTargets();
+    player->ResetPlayer();
+}
+
+void MissionModeController::ClearPlayerFireTargets() {
+    PlayerController* player = PlayerController::instance.get();
+    if (!player) return;
     player->preFireTarget = nullptr;
     player->fireTarget = nullptr;
-    player->ResetPlayer();
+}
+
+void MissionModeController::StepPreFireTarget(float& intervalCount, float interval, float dt) {
+    intervalCount += dt;
+    PlayerController* player = PlayerController::instance.get();
+    if (!player || player->fireTarget || player->curState == PLAYERSTATE::CAR || intervalCount < interval)
+        return;
+    intervalCount = 0.f;
+    if (CitySenceController* city = CitySenceController::instance.get())
+        player->preFireTarget = city->GetPreFireTarget();
 }
 
 AIController* MissionModeController::PlaceGuards(const FightingModeInfo& info) {

@@ -111,6 +111,10 @@ class MissionModeController : public GameModeController {
     void DropArena(eng::Node* arena);
     /// An arena run's player: fire targets cleared, revived, located again on the virtual map.
     static void ReadyPlayerForArena();
+    /// The player's fire target and the one he would take next both cleared.
+    static void ClearPlayerFireTargets();
+    /// An arena run's frame: every interval the on-foot player with no target gets the city's nearest one.
+    static void StepPreFireTarget(float& intervalCount, float interval, float dt);
     /// Places every guard of info's groups (the first wave of each) at its group's patrol point, armed
     /// with its stats row and IDLE or WALK; returns the first one placed, or none. A guard that cannot be
     /// placed is skipped with a log line.

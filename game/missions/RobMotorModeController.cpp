@@ -135,14 +135,7 @@ void RobMotorModeController::MyUpdate() {
         StepTimer(restTime);
         if (restTime <= 0.f) EndMission(true);
     }
-    intervalCount += time().dt();
-    if (PlayerController* player = PlayerController::instance.get())
-        if (!player->fireTarget && player->curState != PLAYERSTATE::CAR &&
-            intervalCount >= intervalExecuteTime) {
-            intervalCount = 0.f;
-            if (CitySenceController* city = CitySenceController::instance.get())
-                player->preFireTarget = city->GetPreFireTarget();
-        }
+    StepPreFireTarget(intervalCount, intervalExecuteTime, time().dt());
 }
 
 void RobMotorModeController::EndMission(bool isFail) {
@@ -157,10 +150,7 @@ void RobMotorModeController::FailGame() {
     GameController* gc = GameController::instance.get();
     if (!gc || gc->curGameMode != GAMEMODE::ROBMOTOR) return;
     EndMission(true);
-    if (PlayerController* player = PlayerController::instance.get()) {
-        player->preFireTarget = nullptr;
-        player->fireTarget = nullptr;
-    }
+    ClearPlayerFireTargets();
     ClearAI();
 }
 

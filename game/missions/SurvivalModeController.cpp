@@ -108,14 +108,7 @@ void SurvivalModeController::MyUpdate() {
     if (GameUIController* ui = GameUIController::instance.get())
         if (TaskBoardController* board = ui->taskBoardController.get()) board->SetTime(useTime);
 
-    intervalCount += dt;
-    if (PlayerController* player = PlayerController::instance.get())
-        if (!player->fireTarget && player->curState != PLAYERSTATE::CAR &&
-            intervalCount >= intervalExecuteTime) {
-            intervalCount = 0.f;
-            if (CitySenceController* city = CitySenceController::instance.get())
-                player->preFireTarget = city->GetPreFireTarget();
-        }
+    StepPreFireTarget(intervalCount, intervalExecuteTime, dt);
 
     if (NoAILeftFlag) {
         countEndTime += dt;
@@ -262,10 +255,7 @@ void SurvivalModeController::OnPlayerDie() {
 void SurvivalModeController::FailGame() {
     if (!IsCurrent()) return;
     EndMission(true);
-    if (PlayerController* player = PlayerController::instance.get()) {
-        player->preFireTarget = nullptr;
-        player->fireTarget = nullptr;
-    }
+    ClearPlayerFireTargets();
     ClearAI();
 }
 
