@@ -1,27 +1,18 @@
 #pragma once
-// The motorbike robbery's destination: riding the target bike in wins after 0.1 s; any other vehicle shows
-// "WrongCar", hidden 1.5 s after it leaves.
-#include "engine/core/Comp.h"
+// The motorbike robbery's destination: riding the target bike in wins, with the whole seconds left.
+#include "game/missions/VehicleFinishCollider.h"
 
 namespace city {
 
-class RobMotorFinishCollider : public eng::Comp {
-    ENG_COMP(RobMotorFinishCollider, eng::Comp)
+class RobMotorFinishCollider : public VehicleFinishCollider {
+    ENG_COMP(RobMotorFinishCollider, VehicleFinishCollider)
   public:
-    static constexpr float kEndDelay = 0.1f;
-    static constexpr float kLabelHideDelay = 1.5f;
-
-    bool flag = false;  ///< the mission has been won through this trigger
-
-    /// The timer "DisableLabel": the HUD's warning label hidden.
-    void DisableLabel();
-    /// The timer "EndMission": the winning result page with the whole seconds left.
-    void EndMission();
-
-    static void reflect(eng::Reflect<RobMotorFinishCollider>& r);
+    static void reflect(eng::Reflect<RobMotorFinishCollider>&) {}
     void onEnabled() override;
-    void onTriggerBegin(const eng::TriggerHit& hit) override;
-    void onTriggerEnd(const eng::TriggerHit& hit) override;
+
+  protected:
+    bool RightVehicle(const VechicleController& v) const override;
+    void Win() override;
 };
 
 }  // namespace city
