@@ -19,42 +19,14 @@
 #include <sstream>
 #include <thread>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "engine/store/KvStore.h"
+#include "tests/GameProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
-
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(CITY_GAME_BIN) + " " + args + " 2>&1";
-    GameRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 256> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using city::test::GameRun;
+using city::test::runGame;
 
 struct BootFixture : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("city-boot-" + std::to_string(::getpid()));
@@ -81,21 +53,16 @@ TEST_F(BootFixture, FirstLaunchGoesToTheCityAndALaterOneToTheMenu) {
 
 // Pixels of the bottom eight rows (where the city's loading bar sits) that are not black.
 int barPixels(const std::string& png) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
-    if (!px) return -1;
+    const eng::Image img = city::test::readShot(png);
+    if (img.empty()) return -1;
     // The bar is what stands out of the picture behind it: the bottom rows against the row just above.
-    const auto at = [&](int x, int y) {
-        return px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-    };
     int lit = 0;
-    for (int y = h - 8; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = at(x, y);
-            const unsigned char* q = at(x, h - 12);
-            lit += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+    for (int y = img.h - 8; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const glm::ivec4 p(city::test::pixelFromTop(img, x, y)),
+                q(city::test::pixelFromTop(img, x, img.h - 12));
+            lit += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
         }
-    stbi_image_free(px);
     return lit;
 }
 
@@ -249,17 +216,10 @@ TEST_F(BootFixture, StorePurchaseAndUpgradeAreKeptAcrossARestart) {
 
 // The colour at (x, y from the top) of a PNG, or all -1 when it cannot be read.
 std::array<int, 3> pixelAt(const std::string& png, int x, int y) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
-    std::array<int, 3> c{-1, -1, -1};
-    if (!px) return c;
-    if (x >= 0 && y >= 0 && x < w && y < h) {
-        const unsigned char* p =
-            px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-        c = {p[0], p[1], p[2]};
-    }
-    stbi_image_free(px);
-    return c;
+    const eng::Image img = city::test::readShot(png);
+    if (img.empty() || x < 0 || y < 0 || x >= img.w || y >= img.h) return {-1, -1, -1};
+    const glm::u8vec4 p = city::test::pixelFromTop(img, x, y);
+    return {p.r, p.g, p.b};
 }
 
 bool orange(const std::array<int, 3>& c) {

@@ -12,53 +12,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "engine/store/KvStore.h"
+#include "tests/GameProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
-
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(CITY_GAME_BIN) + " " + args + " 2>&1";
-    GameRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 256> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using city::test::GameRun;
+using city::test::runGame;
 
 // The pixel at (x, y) from the top left of a PNG, as r + g + b; -1 when it cannot be read.
 int brightness(const std::string& png, int x, int y) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
-    if (!px) return -1;
-    const unsigned char* p =
-        px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-    const int v = p[0] + p[1] + p[2];
-    stbi_image_free(px);
-    return v;
+    const eng::Image img = city::test::readShot(png);
+    if (img.empty()) return -1;
+    const glm::u8vec4 p = city::test::pixelFromTop(img, x, y);
+    return p.r + p.g + p.b;
 }
 
 struct HudRun : ::testing::Test {

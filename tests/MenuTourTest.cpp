@@ -12,20 +12,14 @@
 #include <string>
 
 #include "engine/store/KvStore.h"
+#include "tests/GameProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string runGame(const std::string& args) {
-    const std::string cmd = std::string(CITY_GAME_BIN) + " " + args + " 2>&1";
-    std::string out;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 256> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-    ::pclose(p);
-    return out;
+    return city::test::runGame(args).out;
 }
 
 // Taps at pixels of the 800 x 480 screen (from its bottom left) and the back key, by frame.

@@ -1,5 +1,11 @@
 #include "engine/render/Image.h"
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wconversion"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -32,6 +38,21 @@ bool Image::writePng(const std::string& path, std::string& error) const {
         error = path + ": cannot write the PNG";
         return false;
     }
+    return true;
+}
+
+bool Image::readPng(const std::string& path, Image& out, std::string& error) {
+    out = Image{};
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!px) {
+        error = path + ": not a readable PNG picture (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.w = w;
+    out.h = h;
+    out.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
     return true;
 }
 

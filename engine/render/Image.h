@@ -19,6 +19,8 @@ struct Image {
     vec4 mean(int x, int y, int rw, int rh) const;
     /// Writes a PNG; false with a message naming the file when it cannot.
     bool writePng(const std::string& path, std::string& error) const;
+    /// Reads a PNG as RGBA; false with a message naming the file when it cannot (out is then empty).
+    static bool readPng(const std::string& path, Image& out, std::string& error);
 };
 
 }  // namespace eng
