@@ -2,27 +2,33 @@
 // is a process of its own (a child of the test), so a restart is a real one; the saves are read back by the
 // test from the data folder the launches share. The pilot's server clock goes on across the launches.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/KvStore.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/TextWidget.h"
+#include "engine/ui/Ui.h"
 #include "game/ai/AIController.h"
 #include "game/city/GameController.h"
+#include "game/city/NPCPoolController.h"
 #include "game/city/PoliceLevelCtl.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
@@ -30,9 +36,15 @@
 #include "game/gameui/GameUIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/gameui/RatePageController.h"
+#include "game/gameui/TaskEndUIController.h"
 #include "game/menu/MenuSenceBackBtnCtl.h"
+#include "game/menu/MenuSenceController.h"
+#include "game/menu/MenuSenceTutorialController.h"
 #include "game/menu/StartMenuController.h"
 #include "game/missions/GameSenceTutorialController.h"
+#include "game/missions/GunKillingModeControllor.h"
+#include "game/missions/TaskBoxUIController.h"
+#include "game/missions/TaskLabelUIController.h"
 #include "game/player/CarManage.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
@@ -466,6 +478,381 @@ TEST(LoopScenario, ALaterLaunchBuysCashAndTheRevolverAndARestartKeepsThem) {
               "the Revolver kept and equipped");
     });
     EXPECT_EQ(second, 0) << "the restart; folder left in " << base;
+}
+
+GunKillingModeControllor* gunKilling() {
+    GameController* gc = GameController::instance.get();
+    return gc ? dynamic_cast<GunKillingModeControllor*>(gc->gunKillingMode.get()) : nullptr;
+}
+
+std::string missionState() {
+    std::string s = "mode ";
+    if (const GameController* gc = GameController::instance.get())
+        s += std::to_string(static_cast<int>(gc->curGameMode));
+    if (const GunKillingModeControllor* g = gunKilling())
+        s += ", kills " + std::to_string(g->killNum) + ", " + std::to_string(g->restTime) + " s left";
+    if (const PlayerController* p = PlayerController::instance.get()) {
+        const eng::vec3 at = p->node()->pos();
+        s += ", player at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")" +
+             (p->fireTarget ? " targeting" : "");
+    }
+    if (const NPCPoolController* pool = NPCPoolController::instance.get())
+        s += ", persons out " + std::to_string(pool->enableAIList.size());
+    if (const GameUIController* hud = GameUIController::instance.get()) {
+        s += ", HUD mode " + std::to_string(static_cast<int>(hud->gameMode));
+        if (hud->taskLabelUI && hud->taskLabelUI->node()->isActive()) s += ", the box up";
+        if (hud->taskCheckUI && hud->taskCheckUI->node()->isActive()) s += ", the briefing up";
+    }
+    return s;
+}
+
+// The living person out nearest to the player, or null.
+AIController* nearestPerson(float within) {
+    const PlayerController* player = PlayerController::instance.get();
+    const NPCPoolController* pool = NPCPoolController::instance.get();
+    if (!player || !pool) return nullptr;
+    AIController* best = nullptr;
+    float bestD = within;
+    for (const auto& r : pool->enableAIList) {
+        AIController* ai = r.get();
+        if (!ai || ai->dieFlag || !ai->healthCtl || ai->healthCtl->isDead || !ai->node()->isActive())
+            continue;
+        const float d = eng::distance(ai->node()->pos(), player->node()->pos());
+        if (d < bestD) {
+            bestD = d;
+            best = ai;
+        }
+    }
+    return best;
+}
+
+// The shooting mission as a player plays it: the nearest person is turned to on screen and tapped until he
+// is the target, the FIRE button pressed in short bursts, the stick walking up to him while he is far.
+struct Shooter {
+    ScenarioPilot& p;
+    eng::Ref<AIController> target;
+    int tick = 0;
+    int tapsAt = -100;
+
+    void operator()() {
+        PlayerController* player = PlayerController::instance.get();
+        GameUIController* hud = GameUIController::instance.get();
+        if (!player || !hud) return;
+        ++tick;
+        AIController* t = target.get();
+        if (!t || t->dieFlag || !t->healthCtl || t->healthCtl->isDead || !t->node()->isActive()) {
+            p.release(1);
+            p.releaseStick();
+            target = nearestPerson(60.f);
+            return;
+        }
+        const eng::vec3 body = t->node()->pos() + eng::vec3(0.f, 1.f, 0.f);
+        const float d = eng::distance(t->node()->pos(), player->node()->pos());
+        if (player->fireTarget.get() != t) {
+            p.release(1);
+            if (d > 14.f) {
+                p.stickToward(t->node()->pos());
+                return;
+            }
+            p.releaseStick();
+            if (tick - tapsAt >= 20) {
+                tapsAt = tick;
+                if (p.lookAt(body)) p.tapWorld(body);
+            }
+            return;
+        }
+        if (d > 18.f)
+            p.stickToward(t->node()->pos());
+        else
+            p.releaseStick();
+        eng::Node* fire = nodeOf(hud->player_ShotBtn);
+        const int phase = tick % 12;
+        if (phase == 0 && p.tappable(fire)) p.press(fire, 1, "FIRE");
+        if (phase == 6) p.release(1);
+    }
+};
+
+template <class E>
+std::string nameOf(E e) {
+    for (const auto& [v, n] : eng::EnumTraits<E>::names())
+        if (v == e) return n;
+    return std::to_string(static_cast<int>(e));
+}
+
+MenuSenceTutorialController* menuTutorial() {
+    const MenuSenceController* m = MenuSenceController::instance.get();
+    eng::Node* n = m ? m->menuTutorialController.get() : nullptr;
+    return n && n->isActive() ? n->find<MenuSenceTutorialController>() : nullptr;
+}
+
+std::string menuTutorialState() {
+    const MenuSenceTutorialController* t = menuTutorial();
+    return (t ? "menu tutorial " + std::string(nameOf(t->curState)) : std::string("no menu tutorial")) +
+           ", " + menuPage() + ", cash " + std::to_string(GlobalInf::cash);
+}
+
+// From the start menu: Play, the city at the shooting mission's start with the hearts unchanged, its box
+// and briefing, up to the end of the countdown.
+GunKillingModeControllor* enterTheShootingMission(ScenarioPilot& p) {
+    const int hearts0 = StoreDateController::GetHartCount();
+    tapWhenShown(p, "UIRoot/MenuRoot/StartMenu/startMenuObj/playBtn");
+    p.step(
+        "the city", 900, "free roam in Trivanes",
+        [&] {
+            return sceneName(p) == "Trivanes" && GameController::instance &&
+                   GameController::instance->curGameMode == GAMEMODE::NORMAL && PlayerController::instance;
+        },
+        {}, [&] { return "scene " + sceneName(p); });
+    p.step(
+        "the mission's exit", 300, "the player at (-119.5, 0, 41)",
+        [] {
+            return eng::distance(PlayerController::instance->node()->pos(), eng::vec3(-119.5f, 0.f, 41.f)) <
+                   0.5f;
+        },
+        {}, missionState);
+    check(StoreDateController::GetHartCount() == hearts0,
+          "the hearts unchanged by Play: " + std::to_string(StoreDateController::GetHartCount()));
+    GameUIController* hud = GameUIController::instance.get();
+    p.step(
+        "the task box", 300, "the shooting mission's box",
+        [&] { return hud->taskLabelUI && p.tappable(nodeOf(hud->taskLabelUI->okBtn)); }, {}, missionState);
+    p.tapSettled(nodeOf(hud->taskLabelUI->okBtn), "the box's OK");
+    p.step(
+        "the briefing", 300, "the briefing's OK",
+        [&] { return hud->taskCheckUI && p.tappable(nodeOf(hud->taskCheckUI->okBtn)); }, {}, missionState);
+    p.tapSettled(nodeOf(hud->taskCheckUI->okBtn), "the briefing's OK");
+    GunKillingModeControllor* gun = gunKilling();
+    check(gun, "the shooting mission");
+    p.step(
+        "the countdown", 600, "the shooting under way",
+        [&] { return GameController::instance->curGameMode == GAMEMODE::GUNKILLING && !gun->beforeGameFlag; },
+        {}, missionState);
+    return gun;
+}
+
+// Scenario B's second half, on a copy of its menu part's folder: Play into the city at the shooting
+// mission's start, its box and briefing, the mission played by targeting and shooting to its time-out, the
+// result page and the upgrade dialog into the menu, the menu's upgrade tutorial to START; a restart keeps it.
+TEST(LoopScenario, TheShootingMissionToItsTimeOutThenTheMenuTutorialAndARestartKeepsIt) {
+    const fs::path from = loopDir("scenario-b");
+    ASSERT_TRUE(fs::exists(from / "wallet")) << "the menu part of scenario B leaves its folder first";
+    const fs::path base = loopDir("scenario-b2");
+    fs::remove_all(base);
+    fs::copy(from, base, fs::copy_options::recursive);
+    fs::remove(base / "pilot.log");
+    const fs::path prefs = base / "data" / "prefs.db";
+    const int first = launch(base, 1, true, [&](ScenarioPilot& p) {
+        p.step(
+            "the menu", 900, "the start menu", [&] { return sceneName(p) == "MenuSence" && startMenu(p); },
+            {}, [&] { return "scene " + sceneName(p); });
+        const int cash0 = GlobalInf::cash, gold0 = GlobalInf::gold;
+        GunKillingModeControllor* gun = enterTheShootingMission(p);
+        GameUIController* hud = GameUIController::instance.get();
+        const std::pair<int, int> kits0{GlobalInf::healthKitNum, GlobalInf::toolKitNum};
+        Shooter shoot{p};
+        int cashBefore = 0, goldBefore = 0;
+        p.step(
+            "the time-out", 4800, "the result page",
+            [&] {
+                if (gun->resultPages() > 0) return true;
+                cashBefore = GlobalInf::cash;
+                goldBefore = GlobalInf::gold;
+                return false;
+            },
+            shoot, missionState);
+        p.release(1);
+        p.releaseStick();
+        TaskEndUIController* page = hud->taskEndUIControllor.get();
+        check(page && page->node()->isActive(), "the result page shown");
+        const int kills = gun->killNum;
+        p.log("kills " + std::to_string(kills) + ", score " + std::to_string(gun->lastResultScore()));
+        check(!gun->lastResultFail() && gun->lastResultScore() == kills && kills >= 8,
+              "a won run scored by its kills, at least 8: " + std::to_string(kills));
+        p.frames(240);
+        check(page->starNum >= 1, "a star at least");
+        const int goldWin = page->starNum >= 3 ? 5 : 2;
+        check(GlobalInf::gold - goldBefore == goldWin, "the first win's gold, +" + std::to_string(goldWin) +
+                                                           " got " +
+                                                           std::to_string(GlobalInf::gold - goldBefore));
+        check(GlobalInf::cash - cashBefore == 200,
+              "the first stars' 200 cash, got " + std::to_string(GlobalInf::cash - cashBefore));
+        check(StoreDateController::GetPrefInt("GUNKILLING_0_0", -1) == kills, "the best saved");
+        const bool health = page->kitFlag && page->healthToolKitFlag == 1;
+        const bool tool = page->kitFlag && page->healthToolKitFlag == 2;
+        std::ofstream(base / "mission") << kills << " " << page->starNum;
+        DialogUIController* dialog = hud->dialogUIController.get();
+        p.step(
+            "the upgrade dialog", 600, "the dialog's OK",
+            [&] { return dialog && p.tappable(nodeOf(dialog->okBtn)); }, {},
+            [&] {
+                eng::Node* ok = nodeOf(dialog->okBtn);
+                eng::Node* over = ok ? p.session().ui().hitTest(p.pixelOf(ok)) : nullptr;
+                return missionState() + ", guided state " + std::to_string(GlobalInf::gameState) +
+                       (GlobalInf::upgradeTutorialFlag ? ", upgrade due" : ", no upgrade due") +
+                       (dialog->node()->isActive() ? ", the dialog up" : ", no dialog") + ", over its OK " +
+                       (over ? over->path() : std::string("nothing"));
+            });
+        p.tapSettled(nodeOf(dialog->okBtn), "the upgrade dialog's OK");
+        p.step(
+            "the menu tutorial", 1200, "the menu with its tutorial",
+            [&] { return sceneName(p) == "MenuSence" && menuTutorial(); }, {},
+            [&] { return "scene " + sceneName(p); });
+        const int cashMenu = GlobalInf::cash;
+        int tick = 0;
+        p.step(
+            "the menu tutorial done", 3000, "the city again", [&] { return sceneName(p) == "Trivanes"; },
+            [&] {
+                MenuSenceTutorialController* t = menuTutorial();
+                if (!t || !t->preBtn || tick++ % 40 != 0) return;
+                if (p.tappable(t->preBtn->node())) p.tap(t->preBtn->node(), nameOf(t->curState));
+            },
+            menuTutorialState);
+        check(GlobalInf::cash == cashMenu - 600,
+              "the second Pistol for 600, cash " + std::to_string(GlobalInf::cash));
+        check(!GlobalInf::upgradeTutorialFlag, "the upgrade tutorial's flag cleared at START");
+        p.step(
+            "the city after the menu", 900, "free roam",
+            [&] {
+                return GameController::instance &&
+                       GameController::instance->curGameMode == GAMEMODE::NORMAL &&
+                       PlayerController::instance;
+            },
+            {}, [&] { return "scene " + sceneName(p); });
+        p.frames(60);
+        const int pickUps = cashBefore - cash0;
+        check(GlobalInf::cash == cash0 + pickUps + 200 - 600,
+              "cash = before Play + the pick-ups " + std::to_string(pickUps) + " + 200 - 600, is " +
+                  std::to_string(GlobalInf::cash));
+        check(GlobalInf::gold == gold0 + goldWin, "gold + the win's, is " + std::to_string(GlobalInf::gold));
+        check(GlobalInf::healthKitNum == kits0.first + (health ? 1 : 0) &&
+                  GlobalInf::toolKitNum == kits0.second + (tool ? 1 : 0),
+              "the kits as the page showed");
+        check(StoreDateController::GetHandGunIndex() == 1, "the Revolver still equipped");
+        std::ofstream(base / "wallet") << GlobalInf::cash << " " << GlobalInf::gold;
+    });
+    ASSERT_EQ(first, 0) << "the mission launch; folder left in " << base;
+    int kills = -1, stars = -1;
+    std::ifstream(base / "mission") >> kills >> stars;
+    EXPECT_EQ(saved(prefs, "handGunNum_0"), "1");
+    EXPECT_EQ(saved(prefs, "handGunLevel_0"), "1");
+    EXPECT_EQ(saved(prefs, "handgunIndex"), "1") << "the Revolver still equipped";
+    EXPECT_EQ(saved(prefs, "UpgradeTutorialFlag"), "1");
+    EXPECT_EQ(saved(prefs, "GUNKILLING_0_0"), std::to_string(kills));
+    EXPECT_GE(std::stoi("0" + saved(prefs, "TotalKill")), kills) << "the kill counters saved";
+
+    const int second = launch(base, 1, true, [&](ScenarioPilot& p) {
+        p.step(
+            "the menu again", 900, "the start menu",
+            [&] { return sceneName(p) == "MenuSence" && startMenu(p); }, {},
+            [&] { return "scene " + sceneName(p); });
+        p.frames(60);
+        int cash = -1, gold = -1;
+        std::ifstream(base / "wallet") >> cash >> gold;
+        check(GlobalInf::cash == cash && GlobalInf::gold == gold,
+              "the wallet kept: cash " + std::to_string(GlobalInf::cash) + " of " + std::to_string(cash) +
+                  ", gold " + std::to_string(GlobalInf::gold) + " of " + std::to_string(gold));
+        check(StoreDateController::GetHandGunNum(0) == 1 && StoreDateController::GetHandGunLevel(0) == 1,
+              "one Pistol at level 1");
+        check(StoreDateController::GetHandGunIndex() == 1, "the Revolver equipped");
+        check(!menuTutorial(), "no menu tutorial again");
+    });
+    EXPECT_EQ(second, 0) << "the restart; folder left in " << base;
+}
+
+// Every row of a store file, one line each in key order (the store writes at once, so this is what a
+// crash leaves).
+std::string dump(const fs::path& db) {
+    sqlite3* h = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return "cannot open " + db.string();
+    }
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT key, type, quote(value) FROM kv ORDER BY key", -1, &q, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW)
+            for (int c = 0; c < 3; ++c) {
+                const unsigned char* t = sqlite3_column_text(q, c);
+                out += (t ? reinterpret_cast<const char*>(t) : "") + std::string(c == 2 ? "\n" : " ");
+            }
+    sqlite3_finalize(q);
+    sqlite3_close(h);
+    return out;
+}
+
+std::string readAll(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The pilot's log with the folder's own path taken out, so two folders' runs compare.
+std::string pilotLog(const fs::path& base) {
+    std::string log = readAll(base / "pilot.log");
+    const std::string dir = base.string();
+    for (size_t at; (at = log.find(dir)) != std::string::npos;) log.replace(at, dir.size(), "<dir>");
+    return log;
+}
+
+// Into the shooting mission from the menu and some seconds of play, then the game's stores are dumped as
+// they stand and the process killed by SIGKILL: no quit, no destroy step, no last save.
+int playAndKill(const fs::path& base) {
+    return launch(base, 1, true, [&](ScenarioPilot& p) {
+        p.step(
+            "the menu", 900, "the start menu", [&] { return sceneName(p) == "MenuSence" && startMenu(p); },
+            {}, [&] { return "scene " + sceneName(p); });
+        enterTheShootingMission(p);
+        Shooter shoot{p};
+        p.step(
+            "some of the mission", 900, "a kill and ten seconds",
+            [&, n = 0]() mutable { return ++n > 600 && gunKilling()->killNum > 0; }, shoot, missionState);
+        std::ofstream(base / "wallet") << GlobalInf::cash << " " << GlobalInf::gold;
+        std::ofstream(base / "prefs-at-kill") << dump(base / "data" / "prefs.db");
+        std::ofstream(base / "host-at-kill") << dump(base / "data" / "host.db");
+        p.log("killed with " + std::to_string(gunKilling()->killNum) + " kills, " + missionState());
+        std::fflush(nullptr);
+        ::raise(SIGKILL);
+    });
+}
+
+// Scenario C and D on two copies of scenario B's menu part: the same seed and the same input leave the same
+// stores and the same pilot log; a SIGKILL in the middle of the mission loses nothing saved, and the next
+// launch boots to the menu with the wallet, the Revolver and the purchase (credited once) as they were.
+TEST(LoopScenario, TwoRunsWithOneSeedAgreeAndAKillInTheMissionLosesNothingSaved) {
+    const fs::path from = loopDir("scenario-b");
+    ASSERT_TRUE(fs::exists(from / "wallet")) << "the menu part of scenario B leaves its folder first";
+    const fs::path one = loopDir("scenario-c"), two = loopDir("scenario-d");
+    for (const fs::path& base : {one, two}) {
+        fs::remove_all(base);
+        fs::copy(from, base, fs::copy_options::recursive);
+        fs::remove(base / "pilot.log");
+        ASSERT_EQ(playAndKill(base), 128 + SIGKILL) << "the pilot's lines above; folder left in " << base;
+    }
+    // D: the same run twice.
+    EXPECT_EQ(readAll(one / "prefs-at-kill"), readAll(two / "prefs-at-kill")) << "the game's store";
+    EXPECT_EQ(readAll(one / "host-at-kill"), readAll(two / "host-at-kill")) << "the stand-in host's store";
+    EXPECT_EQ(pilotLog(one), pilotLog(two)) << "the pilot's logs";
+    EXPECT_EQ(readAll(one / "data" / "analytics.log"), readAll(two / "data" / "analytics.log"));
+
+    // C: what the killed process had saved is all there, and the next launch reads it.
+    EXPECT_EQ(dump(one / "data" / "prefs.db"), readAll(one / "prefs-at-kill"));
+    EXPECT_EQ(dump(one / "data" / "host.db"), readAll(one / "host-at-kill"));
+    const int again = launch(one, 1, true, [&](ScenarioPilot& p) {
+        p.step(
+            "the menu after the kill", 900, "the start menu",
+            [&] { return sceneName(p) == "MenuSence" && startMenu(p); }, {},
+            [&] { return "scene " + sceneName(p); });
+        p.frames(120);
+        int cash = -1, gold = -1;
+        std::ifstream(one / "wallet") >> cash >> gold;
+        check(GlobalInf::cash == cash && GlobalInf::gold == gold,
+              "the wallet as at the kill, the purchase credited once: cash " +
+                  std::to_string(GlobalInf::cash) + " of " + std::to_string(cash) + ", gold " +
+                  std::to_string(GlobalInf::gold) + " of " + std::to_string(gold));
+        check(StoreDateController::GetHandGunNum(1) == 1 && StoreDateController::GetHandGunIndex() == 1,
+              "the Revolver kept and equipped");
+    });
+    EXPECT_EQ(again, 0) << "the launch after the kill; folder left in " << one;
 }
 
 }  // namespace

@@ -925,7 +925,9 @@ void GameUIController::OnClickTaskLabelBtn(eng::Node*) {
 void GameUIController::DisableTaskLabel() {
     setOn(nodeOf(taskLabelUI), false);
     eng::Node* brief = nodeOf(taskCheckUI);
-    if (gameMode != GAMEMODE::SLOT && brief && brief->isActive()) time().setScale(0.f);
+    // A briefing whose OK was already taken is on its way out: freezing now would stop the timer that
+    // starts the mission, and the game would stay locked under the briefing.
+    if (gameMode != GAMEMODE::SLOT && brief && brief->isActive() && !clickTaskCheckFlag) time().setScale(0.f);
 }
 
 void GameUIController::ResetTaskCheckLabel() {

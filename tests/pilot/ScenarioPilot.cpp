@@ -158,6 +158,25 @@ void ScenarioPilot::tap(eng::Node* n, std::string_view what) {
     tapAt(pixelOf(n));
 }
 
+void ScenarioPilot::tapSettled(eng::Node* n, std::string_view what, int budget) {
+    eng::vec2 last(-1.f);
+    int still = 0;
+    step(
+        "waiting for " + std::string(what), budget, std::string(what) + " on screen and at rest",
+        [&] {
+            if (!tappable(n)) {
+                still = 0;
+                return false;
+            }
+            const eng::vec2 px = pixelOf(n);
+            still = std::abs(px.x - last.x) < 0.5f && std::abs(px.y - last.y) < 0.5f ? still + 1 : 0;
+            last = px;
+            return still >= 10;
+        },
+        {}, [&] { return n && n->isActive() ? "shown" : "hidden"; });
+    tap(n, what);
+}
+
 void ScenarioPilot::tapAt(eng::vec2 px) {
     eng::Input& in = s_->session.input();
     in.push(eng::InputEvent::touchDown(kTapDevice, px));

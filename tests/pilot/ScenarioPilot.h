@@ -79,6 +79,9 @@ class ScenarioPilot {
     /// A tap (down, then up two frames later) at the widget's screen position.
     void tap(std::string_view path);
     void tap(eng::Node* n, std::string_view what);
+    /// Waits (at most budget frames) until the widget is tappable and has kept its screen position for ten
+    /// frames (its page's opening clip is over), then taps it; throws naming the step when it never settles.
+    void tapSettled(eng::Node* n, std::string_view what, int budget = 300);
     /// A tap at a pixel.
     void tapAt(eng::vec2 px);
     /// Press and hold a HUD button by its finger (1, 2, ...), and its release where it went down (a short

@@ -29,6 +29,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiBox.h"
 #include "engine/ui/UiPainter.h"
+#include "engine/ui/UiRoot.h"
 #include "game/city/Controller.h"
 #include "game/city/GameController.h"
 #include "game/city/tests/CityFixture.h"
@@ -257,6 +258,34 @@ TEST_F(CityShot, Dialog) {
     const eng::Image img = shoot("dialog");
     EXPECT_EQ(hud->dialogUIController->titleLabel->text(), "SECRET ITEM");
     EXPECT_GT(bright(img, 0, 110, 200, 30), 30) << "title drawn";
+}
+
+// The upgrade dialog comes up over a won mission's result page and is its only way on: it must be drawn
+// above the page's dim backdrop and take the tap on its OK.
+TEST_F(CityShot, TheUpgradeDialogOverTheResultPageIsSeenAndTakesItsTap) {
+    auto* tasks = TaskLabelController::instance.get();
+    ASSERT_NE(tasks, nullptr);
+    if (tasks->gunKillingTaskInfo.empty()) tasks->gunKillingTaskInfo.resize(1);
+    tasks->gunKillingTaskInfo[0].taskMode = GAMEMODE::GUNKILLING;
+    tasks->gunKillingTaskInfo[0].starScore = {10, 20, 30};
+    TaskRewardInfoList* rewards = TaskRewardInfoList::instance.get();
+    if (rewards && rewards->taskRewardList.empty()) rewards->taskRewardList.resize(1);
+    GlobalInf::upgradeTutorialFlag = true;
+    eng::Node* page = CityPages::Open(engine->world(), "UI/TaskEndUI", hud->uiRoot->node());
+    ASSERT_NE(page, nullptr);
+    page->find<TaskEndUIController>()->Reset(false, GAMEMODE::GUNKILLING, 0, 12, 0);
+    frames(300);
+    DialogUIController* dialog = hud->dialogUIController.get();
+    ASSERT_TRUE(dialog && dialog->node()->isActive()) << "the dialog is up";
+    eng::Node* ok = dialog->okBtn->node();
+    const eng::vec2 c = ok->find<eng::UiBox>() ? ok->find<eng::UiBox>()->centre() : eng::vec2(0.f);
+    const eng::vec4 u = hud->uiRoot->toUi(*ok) * eng::vec4(c.x, c.y, 0.f, 1.f);
+    const eng::vec2 px = hud->uiRoot->uiToPixel(eng::vec2(u.x, u.y));
+    eng::Node* hit = engine->get<eng::Ui>()->hitTest(px);
+    EXPECT_EQ(hit, ok) << "the tap lands on " << (hit ? hit->path() : std::string("nothing"));
+    const eng::Image img = shoot("result_with_upgrade_dialog");
+    EXPECT_GT(bright(img, 0, 110, 200, 30), 30) << "the dialog's title drawn over the dim page";
+    GlobalInf::upgradeTutorialFlag = false;
 }
 
 TEST_F(CityShot, GuidedLabelAndBoardAt105) {

@@ -330,6 +330,19 @@ TEST_F(EntryTest, BriefingOkSwitchesOnceBehindTheFade) {
     EXPECT_FALSE(hud->clickTaskCheckFlag) << "accepted again after 0.5 s";
 }
 
+TEST_F(EntryTest, BriefingOkBeforeTheBoxHasClosedStillStartsTheMission) {
+    openBox(GAMEMODE::DELIVER, 1);
+    hud->OnClickTaskLabelBtn(nullptr);
+    advance(0.2f);
+    hud->OnClickTaskCheckBtn(nullptr);
+    advance(0.35f);
+    EXPECT_FALSE(on(box_->node())) << "the box closed on its own timer";
+    EXPECT_EQ(timeScale(), 1.f) << "no freeze under a briefing that is leaving";
+    advance(0.3f);
+    EXPECT_EQ(loop->curGameMode, GAMEMODE::DELIVER);
+    EXPECT_FALSE(on(brief->node()));
+}
+
 TEST_F(EntryTest, BriefingBackReturnsToTheHud) {
     openBox(GAMEMODE::DELIVER, 1);
     hud->OnClickTaskLabelBtn(nullptr);
