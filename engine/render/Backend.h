@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer hands a backend each frame: per view, batches of one mesh and one shading with the
-// model matrices of every instance, then the 2D layer. The GL backend draws them; the null backend only counts.
+// model matrices of every instance, then the 2D layer. The GL backend draws them; the null backend only
+// counts.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct DrawBatch {
     const Mesh* mesh = nullptr;
     std::shared_ptr<Mesh> temp;  ///< per-frame geometry (lines, particles) kept alive for the draw
     const Shading* shading = nullptr;
-    std::vector<mat4> models;     ///< one per instance
+    std::vector<mat4> models;  ///< one per instance
 };
 
 struct LightSetup {
@@ -36,6 +37,7 @@ struct ViewPacket {
     int vx = 0, vy = 0, vw = 0, vh = 0;  ///< viewport in pixels from the bottom left
     ClearMode clear = ClearMode::Colour;
     Colour background{0.f, 0.f, 0.f, 1.f};
+    bool round = false;  ///< draws only inside the circle inscribed in the viewport
     LightSetup light;
     std::vector<DrawBatch> batches;  ///< in draw order: opaque, then transparent back to front
     ImageEffect* effect = nullptr;   ///< image pass of the view, or null
@@ -55,12 +57,13 @@ struct TargetDesc {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual bool isNull() const = 0;
     virtual void beginFrame(int w, int h) = 0;
     virtual void drawView(const ViewPacket& v, RenderStats& stats) = 0;
-    virtual void drawScreen(const std::vector<ScreenBatch>& batches, const Canvas2D& canvas, RenderStats& stats) = 0;
+    virtual void drawScreen(const std::vector<ScreenBatch>& batches, const Canvas2D& canvas,
+                            RenderStats& stats) = 0;
     virtual void endFrame() = 0;
     /// The last finished frame as RGBA8 (empty on null).
     virtual Image capture() = 0;
@@ -79,6 +82,7 @@ std::unique_ptr<Backend> makeNullBackend();
 
 /// The GL backend over an SDL window (offscreen: SDL's offscreen driver, no display). Null with an error
 /// message when no OpenGL 3.3 context can be made.
-std::unique_ptr<Backend> makeGlBackend(int w, int h, bool offscreen, const std::string& title, std::string& error);
+std::unique_ptr<Backend> makeGlBackend(int w, int h, bool offscreen, const std::string& title,
+                                       std::string& error);
 
 }  // namespace eng

@@ -202,6 +202,7 @@ void Renderer::buildView(Engine& e, View& v, ViewPacket& out) {
     out.vh = static_cast<int>(px.w + 0.5f);
     out.clear = v.clear;
     out.background = v.background;
+    out.round = v.round;
     if (Light* l = Light::first(); l && &l->engine() == &e) {
         out.light.dir = l->node()->fwd();
         out.light.colour = l->colour * l->intensity;

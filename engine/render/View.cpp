@@ -34,19 +34,25 @@ void View::reflect(Reflect<View>& r) {
         .field("clear", &View::clear)
         .field("background", &View::background)
         .field("mask", &View::mask)
-        .field("main", &View::main);
+        .field("main", &View::main)
+        .field("round", &View::round);
 }
 
 void View::onEnabled() {
     auto& v = liveViews();
     auto key = orderKey();
-    auto at = std::upper_bound(v.begin(), v.end(), key, [](const OrderKey& k, View* o) { return k < o->orderKey(); });
+    auto at = std::upper_bound(v.begin(), v.end(), key,
+                               [](const OrderKey& k, View* o) { return k < o->orderKey(); });
     v.insert(at, this);
 }
 
-void View::onDisabled() { std::erase(liveViews(), this); }
+void View::onDisabled() {
+    std::erase(liveViews(), this);
+}
 // The world may free components without disabling them (engine teardown).
-View::~View() { std::erase(liveViews(), this); }
+View::~View() {
+    std::erase(liveViews(), this);
+}
 
 View* View::primary() {
     for (View* v : liveViews())
@@ -54,7 +60,9 @@ View* View::primary() {
     return nullptr;
 }
 
-const std::vector<View*>& View::all() { return liveViews(); }
+const std::vector<View*>& View::all() {
+    return liveViews();
+}
 
 vec4 View::pixelRect() const {
     float W = static_cast<float>(engine().screenW()), H = static_cast<float>(engine().screenH());

@@ -1,7 +1,7 @@
 #pragma once
 // A camera: perspective (vertical field of view) or orthographic (half-height `size`) with the viewport's
 // aspect, a viewport rect in 0..1 from the bottom left, a depth (lower draws first), a clear mode, a culling
-// mask and a main flag. Views look along their node's +z with +y up.
+// mask, a main flag and an optional round clip. Views look along their node's +z with +y up.
 #include "engine/core/Comp.h"
 #include "engine/core/Layers.h"
 #include "engine/render/Backend.h"
@@ -15,13 +15,13 @@ struct ViewRay {
 
 class View : public Comp {
     ENG_COMP(View, Comp)
-public:
+  public:
     static void reflect(Reflect<View>& r);
 
     // Authored fields.
     bool orthographic = false;
-    float fov = 60.f;        ///< vertical, degrees
-    float size = 5.f;        ///< orthographic half-height in world units
+    float fov = 60.f;  ///< vertical, degrees
+    float size = 5.f;  ///< orthographic half-height in world units
     float nearClip = 0.3f;
     float farClip = 1000.f;
     vec4 rect{0.f, 0.f, 1.f, 1.f};  ///< x, y, w, h in screen fractions from the bottom left
@@ -30,6 +30,9 @@ public:
     Colour background{0.19f, 0.30f, 0.47f, 1.f};
     LayerMask mask = LayerMask::all();
     bool main = false;
+    /// Draws only inside the circle inscribed in the viewport (a round inset); the clear still covers the
+    /// whole rect, so a round inset clears depth or nothing.
+    bool round = false;
 
     /// The first live view flagged main (in execution order), or null.
     static View* primary();

@@ -1,6 +1,6 @@
 // The OpenGL backend: an SDL window (or SDL's offscreen driver over Mesa's EGL), an OpenGL 3.3 core context
-// through libepoxy, and only what OpenGL ES 3.0 also has. Each frame is drawn into a frame target, then copied
-// to the window, so captures and image passes read a well-defined picture.
+// through libepoxy, and only what OpenGL ES 3.0 also has. Each frame is drawn into a frame target, then
+// copied to the window, so captures and image passes read a well-defined picture.
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <epoxy/gl.h>
@@ -57,8 +57,10 @@ uniform int uLitMode;
 uniform vec3 uLightDir;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
+uniform vec3 uRound;
 out vec4 fragColour;
 void main() {
+    if (uRound.z > 0.0 && distance(gl_FragCoord.xy, uRound.xy) > uRound.z) discard;
     vec4 c = texture(uTex, vUv) * vColour;
     if (uLitMode == 2) c.rgb *= uAmbient + uLightColour * max(dot(normalize(vNormal), -uLightDir), 0.0);
     fragColour = c;
@@ -151,7 +153,8 @@ GLuint compile(GLenum type, const std::string& src, std::string& error) {
 
 GLuint link(const char* vs, const char* fs, bool es, std::string& error) {
     // The same sources serve desktop GL 3.3 and GLES 3.0; only the header differs.
-    std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    std::string head =
+        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
     if (!v) return 0;
     GLuint f = compile(GL_FRAGMENT_SHADER, head + fs, error);
@@ -196,7 +199,7 @@ struct GlTarget {
 };
 
 class GlBackend final : public Backend {
-public:
+  public:
     ~GlBackend() override {
         if (ctx_) {
             SDL_GL_MakeCurrent(window_, ctx_);
@@ -235,7 +238,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
             error = std::string("cannot open the window: ") + SDL_GetError();
             return false;
@@ -268,11 +272,14 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, screenVbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo_);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, pos)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, pos)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, colour)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                              reinterpret_cast<void*>(offsetof(Vertex2D, colour)));
 
         const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
         glGenVertexArrays(1, &quadVao_);
@@ -345,6 +352,12 @@ public:
         glUniform3fv(loc(meshProg_, "uLightColour"), 1, &v.light.colour[0]);
         glUniform3fv(loc(meshProg_, "uAmbient"), 1, &v.light.ambient[0]);
         glUniform1i(loc(meshProg_, "uTex"), 0);
+        // The clip circle in the target's pixels: an image pass draws the view at the target's origin.
+        const float ox = fxTarget ? 0.f : static_cast<float>(v.vx),
+                    oy = fxTarget ? 0.f : static_cast<float>(v.vy);
+        const float radius = v.round ? 0.5f * static_cast<float>(std::min(v.vw, v.vh)) : 0.f;
+        glUniform3f(loc(meshProg_, "uRound"), ox + 0.5f * static_cast<float>(v.vw),
+                    oy + 0.5f * static_cast<float>(v.vh), radius);
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -379,8 +392,8 @@ public:
             if (!gm || gm->count == 0) continue;
             glBindVertexArray(gm->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(mat4)), b.models.data(),
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(mat4)),
+                         b.models.data(), GL_STREAM_DRAW);
             glDrawElementsInstanced(GL_TRIANGLES, gm->count, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b.models.size()));
             ++stats.drawCalls;
@@ -404,7 +417,8 @@ public:
         }
     }
 
-    void drawScreen(const std::vector<ScreenBatch>& batches, const Canvas2D& canvas, RenderStats& stats) override {
+    void drawScreen(const std::vector<ScreenBatch>& batches, const Canvas2D& canvas,
+                    RenderStats& stats) override {
         pruneCanvasTextures(canvas);
         glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
         glViewport(0, 0, frame_.w, frame_.h);
@@ -423,7 +437,8 @@ public:
             if (b.scissor) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(b.clip.y),
-                          static_cast<GLsizei>(std::max(0.f, b.clip.w)), static_cast<GLsizei>(std::max(0.f, b.clip.h)));
+                          static_cast<GLsizei>(std::max(0.f, b.clip.w)),
+                          static_cast<GLsizei>(std::max(0.f, b.clip.h)));
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
@@ -433,8 +448,8 @@ public:
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glBindTexture(GL_TEXTURE_2D, canvasTexture(canvas, b.texture));
             ensureQuadIndices(quads);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex2D)), b.verts.data(),
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(Vertex2D)),
+                         b.verts.data(), GL_STREAM_DRAW);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
             stats.triangles += static_cast<long long>(quads * 2);
@@ -454,7 +469,8 @@ public:
         SDL_GL_SwapWindow(window_);
         if (frameNo_ % 300 == 0) evictUnused();
         if (GLenum err = glGetError(); err != GL_NO_ERROR)
-            Log::once("gl error " + std::to_string(err), "OpenGL error " + std::to_string(err) + " while drawing");
+            Log::once("gl error " + std::to_string(err),
+                      "OpenGL error " + std::to_string(err) + " while drawing");
     }
 
     Image capture() override {
@@ -508,7 +524,8 @@ public:
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s->second.tex);
         glUniform1i(loc(filterProg_, "uTex"), 0);
-        glUniform2f(loc(filterProg_, "uTexel"), 1.f / static_cast<float>(s->second.w), 1.f / static_cast<float>(s->second.h));
+        glUniform2f(loc(filterProg_, "uTexel"), 1.f / static_cast<float>(s->second.w),
+                    1.f / static_cast<float>(s->second.h));
         int n = static_cast<int>(std::min<size_t>(taps.size(), 8));
         glUniform1i(loc(filterProg_, "uTapCount"), n);
         if (n) glUniform2fv(loc(filterProg_, "uTaps"), n, &taps[0][0]);
@@ -517,7 +534,7 @@ public:
         glBindVertexArray(0);
     }
 
-private:
+  private:
     GLint loc(GLuint prog, const char* name) {
         auto key = std::make_pair(prog, std::string(name));
         auto it = locs_.find(key);
@@ -535,7 +552,9 @@ private:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        mips ? GL_LINEAR_MIPMAP_LINEAR : smooth ? GL_LINEAR : GL_NEAREST);
+                        mips     ? GL_LINEAR_MIPMAP_LINEAR
+                        : smooth ? GL_LINEAR
+                                 : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mips ? GL_REPEAT : GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mips ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -582,19 +601,24 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, pos)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, colour)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, colour)));
         // Per-instance model matrix, one column per attribute.
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         for (int i = 0; i < 4; ++i) {
             GLuint a = static_cast<GLuint>(4 + i);
             glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(mat4), reinterpret_cast<void*>(sizeof(vec4) * static_cast<size_t>(i)));
+            glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                                  reinterpret_cast<void*>(sizeof(vec4) * static_cast<size_t>(i)));
             glVertexAttribDivisor(a, 1);
         }
         glBindVertexArray(0);
@@ -603,7 +627,8 @@ private:
     static void upload(GpuMesh& g, const Mesh& m, GLenum usage) {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.verts.size() * sizeof(Vertex)), m.verts.data(), usage);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.verts.size() * sizeof(Vertex)),
+                     m.verts.data(), usage);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
                      m.indices.data(), usage);
@@ -634,8 +659,8 @@ private:
             idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                     idx.data(), GL_STATIC_DRAW);
         quadIndexCap_ = cap;
     }
 
@@ -717,7 +742,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeGlBackend(int w, int h, bool offscreen, const std::string& title, std::string& error) {
+std::unique_ptr<Backend> makeGlBackend(int w, int h, bool offscreen, const std::string& title,
+                                       std::string& error) {
     auto b = std::make_unique<GlBackend>();
     if (!b->init(w, h, offscreen, title, error)) return nullptr;
     return b;

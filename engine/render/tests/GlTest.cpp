@@ -79,7 +79,7 @@ TEST_F(GlFixture, LitFacesAreShadedByTheLight) {
 }
 
 TEST_F(GlFixture, ViewportsAndDepthCompositeTwoCameras) {
-    camera({0, 0, 1, 1}, {0, 0, 1, 1}, -1);          // full screen, drawn first
+    camera({0, 0, 1, 1}, {0, 0, 1, 1}, -1);                           // full screen, drawn first
     View* inset = camera({0, 1, 0, 1}, {0.5f, 0.5f, 0.5f, 0.5f}, 1);  // top right quarter, drawn over it
     box({0, 0, 5}, {1, 0, 0, 1});
     e.runFrame(1.0 / 60);
@@ -93,6 +93,28 @@ TEST_F(GlFixture, ViewportsAndDepthCompositeTwoCameras) {
     e.runFrame(1.0 / 60);
     img = r->capture();
     EXPECT_TRUE(near(img.at(780, 460), {0, 0, 1, 1}));
+}
+
+TEST_F(GlFixture, ARoundInsetDrawsOnlyInsideItsCircle) {
+    camera({0, 0, 1, 1}, {0, 0, 1, 1}, -1)->node()->setEuler({0, 180, 0});  // looks away from the wall
+    // A 200 x 200 inset at (500, 200) clearing depth only; a wall fills it.
+    View* inset = camera({0, 0, 0, 1}, {500.f / 800, 200.f / 480, 200.f / 800, 200.f / 480}, 1);
+    inset->clear = ClearMode::Depth;
+    inset->round = true;
+    MeshDraw* wall = box({0, 0, 5}, {1, 0, 0, 1});
+    wall->node()->setLocalScale({40, 40, 1});
+    e.runFrame(1.0 / 60);
+    Image img = r->capture();
+    EXPECT_TRUE(near(img.at(600, 300), {1, 0, 0, 1}));
+    for (auto [x, y] :
+         {std::pair{503, 203}, {696, 396}, {515, 385}})  // corners of the rect: the view under it
+        EXPECT_TRUE(near(img.at(x, y), {0, 0, 1, 1})) << x << "," << y;
+    for (auto [x, y] : {std::pair{503, 300}, {600, 396}, {668, 368}})  // just inside the circle
+        EXPECT_TRUE(near(img.at(x, y), {1, 0, 0, 1})) << x << "," << y;
+    // Square again without the flag.
+    inset->round = false;
+    e.runFrame(1.0 / 60);
+    EXPECT_TRUE(near(r->capture().at(503, 203), {1, 0, 0, 1}));
 }
 
 TEST_F(GlFixture, ScreenLayerDrawsOverTheViews) {
@@ -116,10 +138,10 @@ TEST_F(GlFixture, ScreenLayerDrawsOverTheViews) {
     Image img = r->capture();
     EXPECT_TRUE(near(img.at(210, 250), {1, 1, 0, 1}));
     EXPECT_TRUE(near(img.at(195, 250), {0, 0, 0, 1}));
-    EXPECT_TRUE(near(img.at(590, 120), {0, 0, 0, 1}));   // clipped away
-    EXPECT_TRUE(near(img.at(610, 120), {1, 0, 1, 1}));   // left texel
-    EXPECT_TRUE(near(img.at(640, 120), {0, 1, 0, 1}));   // right texel
-    EXPECT_TRUE(near(img.at(660, 120), {0, 0, 0, 1}));   // clipped away
+    EXPECT_TRUE(near(img.at(590, 120), {0, 0, 0, 1}));  // clipped away
+    EXPECT_TRUE(near(img.at(610, 120), {1, 0, 1, 1}));  // left texel
+    EXPECT_TRUE(near(img.at(640, 120), {0, 1, 0, 1}));  // right texel
+    EXPECT_TRUE(near(img.at(660, 120), {0, 0, 0, 1}));  // clipped away
 }
 
 TEST_F(GlFixture, ScreenTextAndBlobShadowsDraw) {
@@ -149,7 +171,8 @@ TEST_F(GlFixture, ScreenTextAndBlobShadowsDraw) {
     EXPECT_NEAR(tr.y + tr.h, 456, 1);
     int red = 0;
     for (int y = int(tr.y); y < int(tr.y + tr.h); ++y)
-        for (int x = int(tr.x); x < int(tr.x + tr.w); ++x) red += img.at(x, y).r > 128 && img.at(x, y).g < 100;
+        for (int x = int(tr.x); x < int(tr.x + tr.w); ++x)
+            red += img.at(x, y).r > 128 && img.at(x, y).g < 100;
     EXPECT_GT(red, 40);
 }
 
@@ -211,7 +234,8 @@ TEST_F(GlFixture, BlurPassSoftensEdgesOnly) {
     EXPECT_TRUE(near(soft.at(100, 240), {1, 0, 0, 1}));
     EXPECT_TRUE(near(soft.at(700, 240), {0, 0, 1, 1}));
     int changed = 0;
-    for (int x = 390; x < 410; ++x) changed += !near(soft.at(x, 240), Colour(vec4(sharp.at(x, 240)) / 255.f), 20);
+    for (int x = 390; x < 410; ++x)
+        changed += !near(soft.at(x, 240), Colour(vec4(sharp.at(x, 240)) / 255.f), 20);
     EXPECT_GT(changed, 4);
 }
 

@@ -2,6 +2,8 @@
 // the baked atlas; each writes build/test/screenshots/<page>.png and checks a few pixel facts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +46,7 @@
 #include "game/gameui/GameUIController.h"
 #include "game/gameui/MapDrawPath.h"
 #include "game/gameui/MiniMapController.h"
+#include "game/gameui/MinimapTaskLabelController.h"
 #include "game/gameui/OnClickMapEnter.h"
 #include "game/gameui/PauseUIControllor.h"
 #include "game/gameui/SlotUIController.h"
@@ -315,7 +318,9 @@ TEST_F(CityShot, BlackScreenAfterFadeAndReveal) {
 }
 
 TEST_F(CityShot, Minimap) {
-    // The minimap in the HUD: the picture inside the top-left circle, the arrow at its centre.
+    // The minimap in the HUD: the picture inside the top-left circle, the arrow at its centre. The mission
+    // markers cover much of the district at the minimap's scale: this shot is of the picture.
+    find<MinimapTaskLabelController>("MapWorld")->labelRoot->setOwnActive(false);
     eng::Image img = shoot("minimap");
     const float cx = -320.f, cy = 160.f;
     const glm::u8vec4 centre = at(img, cx, cy);
@@ -327,15 +332,55 @@ TEST_F(CityShot, Minimap) {
     const glm::u8vec4 palette[] = {{92, 153, 77, 0},   {184, 173, 148, 0}, {140, 140, 148, 0},
                                    {199, 199, 189, 0}, {107, 107, 115, 0}, {41, 41, 51, 0}};
     int onPicture = 0;
-    for (float dx : {-40.f, 40.f})
-        for (float dy : {-40.f, 40.f}) {
-            const glm::u8vec4 p = at(img, cx + dx, cy + dy);
-            bool near = false;
-            for (const glm::u8vec4& c : palette)
-                near = near || std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) < 25;
-            onPicture += near;
+    for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * 0.785398f;
+        const glm::u8vec4 p = at(img, cx + 40.f * std::cos(a), cy + 40.f * std::sin(a));
+        bool near = false;
+        for (const glm::u8vec4& c : palette)
+            near = near || std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) < 25;
+        onPicture += near;
+    }
+    EXPECT_GE(onPicture, 4);
+}
+
+TEST_F(CityShot, MinimapIsRoundAndHoldsFarMarkersOnItsRim) {
+    // A far target: its marker is held on the circle of the nearest 25 map units, inside the round view.
+    MapDrawPath* path = find<MapDrawPath>("MapWorld");
+    ASSERT_NE(path, nullptr);
+    const eng::vec3 far = MapDrawPath::CityToMap(eng::vec3(300.f, 0.f, -300.f));
+    path->targetFlag = true;
+    path->targetPos = eng::vec3(far.x + 1000.f, MiniMapController::kMarkerHeight, far.z);
+    eng::Image img = shoot("minimap_round");
+    eng::View* mini = find<eng::View>("MiniMapCamera");
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(mini->round);
+    const eng::vec4 rect = mini->pixelRect();
+    const float cx = rect.x + rect.z / 2, cy = rect.y + rect.w / 2, r = std::min(rect.z, rect.w) / 2;
+    const eng::vec3 marker = mini->worldToPixel(path->targetLabel->pos());
+    EXPECT_LT(std::hypot(marker.x - cx, marker.y - cy), r - 4.f);
+    const glm::u8vec4 red = img.at(static_cast<int>(marker.x), static_cast<int>(marker.y));
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 90);
+    // The rect's corners, outside the circle, show what the HUD shows without the minimap; inside the rim the
+    // picture differs from it.
+    mini->setEnabled(false);
+    const eng::Image under = shoot("minimap_off");
+    mini->setEnabled(true);
+    auto same = [](glm::u8vec4 a, glm::u8vec4 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 12;
+    };
+    const float out = r * 0.85f;  // along both axes: 1.2 r from the centre
+    int rimDiffers = 0;
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) {
+            const int x = static_cast<int>(cx + sx * out), y = static_cast<int>(cy + sy * out);
+            EXPECT_TRUE(same(img.at(x, y), under.at(x, y))) << x << "," << y;
         }
-    EXPECT_GE(onPicture, 3);
+    for (auto [dx, dy] : {std::pair{0.9f, 0.f}, {-0.9f, 0.f}, {0.f, 0.9f}, {0.f, -0.9f}}) {
+        const int x = static_cast<int>(cx + dx * r), y = static_cast<int>(cy + dy * r);
+        rimDiffers += !same(img.at(x, y), under.at(x, y));
+    }
+    EXPECT_GE(rimDiffers, 3);
 }
 
 TEST_F(CityShot, FullMap) {
