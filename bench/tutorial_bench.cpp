@@ -87,9 +87,10 @@ void BM_TutorialFromItsTemplate(benchmark::State& state) {
     FirstLaunch f;
     if (!f.tut) return state.SkipWithError("the first-launch city did not load");
     eng::Ref<eng::Template> t = eng::res().tmpl("UI/GameTutorialsController");
+    if (!t) return state.SkipWithError("no tutorial template under the asset roots");
     for (auto _ : state) {
         eng::Node* n = eng::spawn(f.engine->world(), t);
-        benchmark::DoNotOptimize(n);
+        if (!n) return state.SkipWithError("the tutorial template made nothing");
         state.PauseTiming();
         f.engine->world().destroyLater(n);
         f.engine->runFrame(1.0 / 60);
