@@ -17,6 +17,7 @@
 #include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/gameui/GameUIController.h"
+#include "game/player/DriveSteps.h"
 #include "game/player/EffectPlay.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
@@ -164,11 +165,6 @@ void CarController::onStep() {
 
 void CarController::AndroidControl() {
     const float h = time().dt();
-    eng::Body* rb = m_rigidbody.get();
-    const eng::vec3 fwd = node()->fwd();
-    auto pushFwd = [&](float f) {
-        if (rb) rb->push(fwd * f);
-    };
     WheelColliderSource* fl = FrontLeftWheel.get();
     WheelColliderSource* fr = FrontRightWheel.get();
     auto front = [&](auto&& fn) {
@@ -176,45 +172,12 @@ void CarController::AndroidControl() {
         if (fr) fn(*fr);
     };
 
-    const float pitch = node()->euler().x;
-    const float pitch360 = eng::repeat(pitch, 360.f);
-    const bool upright = pitch360 > 340.f || pitch360 < 30.f;
-    const float frontSpin = fl ? fl->m_wheelAngularVelocity : 0.f;
-    const bool brake =
-        upright && ((currentSpeed > 0.f && brakeBtnPressFlag) || (currentSpeed < 0.f && accBtnPressFlag) ||
-                    (currentSpeed == 0.f && std::fabs(frontSpin) > kBrakeSpinSpeed));
-    if (brake) {
-        isBraking = true;
-        for (WheelColliderSource* w : wheels())
-            if (w) w->m_wheelBrakeTorque = maxBrakeTorque;
-        pushFwd(currentSpeed > 0.f ? -brakeForce : brakeForce);
-        front([](WheelColliderSource& w) { w.m_wheelMotorTorque = 0.f; });
-        if (std::fabs(currentSpeed) < kSquealSpeed) {
-            front([](WheelColliderSource& w) { w.m_wheelAngularVelocity = 0.f; });
-        } else if (!brakeAudioFlag) {
+    if (DriveSteps::Pedals(*this, wheels())) {
+        if (std::fabs(currentSpeed) >= kSquealSpeed && !brakeAudioFlag) {
             brakeAudioFlag = true;
             if (AudioController* a = AudioController::instance.get()) a->play(AudioType::BRAKE);
         }
     } else {
-        isBraking = false;
-        for (WheelColliderSource* w : wheels())
-            if (w) w->m_wheelBrakeTorque = 0.f;
-        float motor = 0.f;
-        if (currentSpeed > -maxBackwardSpeed && currentSpeed < maxSpeed) {
-            if (accBtnPressFlag) {
-                // No throttle above 50 km/h while steering (last step's steering state).
-                motor = currentSpeed > kNoThrottleSteerSpeed && directionFlag != 0 ? 0.f : maxTorque;
-            } else if (brakeBtnPressFlag) {
-                motor = -maxTorque;
-            } else if (currentSpeed > 0.f) {
-                pushFwd(-brakeForce);
-            }
-        }
-        front([motor](WheelColliderSource& w) { w.m_wheelMotorTorque = motor; });
-        if (currentSpeed > maxSpeed)
-            pushFwd(-kLimiterPush);
-        else if (currentSpeed < -maxBackwardSpeed)
-            pushFwd(kLimiterPush);
         LookSwing(accBtnPressFlag, brakeBtnPressFlag, h);
         brakeAudioFlag = false;
     }
@@ -226,45 +189,11 @@ void CarController::AndroidControl() {
 }
 
 void CarController::LookSwing(bool accelerate, bool brake, float h) {
-    eng::Node* look = camLookTra.get();
-    if (accelerate && !lockCamFlag) {
-        rotateTempTime -= h;
-        brakeRotateTempTime = rotateTime;
-        float a = eng::repeat(startAngle, 360.f);
-        if (a > 180.f) a -= 360.f;
-        camLookAngle = a * eng::clamp(camCurve.evaluate(rotateTempTime), 0.f, 1.f);
-        if (look) look->setLocalEuler(eng::vec3(0.f, camLookAngle, 0.f));
-        brakeStartAngle = camLookAngle;
-    } else if (brake && !lockCamFlag && currentSpeed <= -20.f) {
-        brakeRotateTempTime -= h;
-        rotateTempTime = rotateTime;
-        camLookAngle =
-            (brakeStartAngle - 170.f) * eng::clamp(camCurve.evaluate(brakeRotateTempTime), 0.f, 1.f) + 170.f;
-        if (look) look->setLocalEuler(eng::vec3(0.f, camLookAngle, 0.f));
-        startAngle = camLookAngle;
-    }
+    DriveSteps::LookSwing(*this, accelerate, brake, h);
 }
 
 float CarController::SteerValue(float h) {
-    if (GlobalInf::carCtrlType == CARCTRLTYPE::BUTTON) {
-        if (leftArrowPressFlag) {
-            directionFlag = -1;
-            return -1.f;
-        }
-        if (rightArrowPressFlag) {
-            directionFlag = 1;
-            return 1.f;
-        }
-        directionFlag = 0;
-        return 0.f;
-    }
-    float tilt = 0.f;
-    if (auto* in = engine().get<eng::Input>()) tilt = -in->acceleration().x;
-    floatQueue.update(tilt, h);
-    const float s = gravityCurve.evaluate(floatQueue.smoothValue);
-    accelerationY = s;
-    directionFlag = (s <= -0.1f || s >= 0.1f) ? 1 : 0;
-    return s;
+    return DriveSteps::Steer(*this, h);
 }
 
 void CarController::RotateSelf(float val) {
@@ -350,24 +279,7 @@ void CarController::AICtl(float steerAngle) {
 }
 
 void CarController::OnEnableCar() {
-    if (eng::BoxShape* box = BodyBox()) {
-        eng::vec3 c = box->centre();
-        c.y = kEnabledColliderY;
-        box->setCentre(c);
-    }
-    SetWheelsEnabled(true);
-    if (eng::Body* rb = m_rigidbody.get()) {
-        rb->setDrag(0.f);
-        rb->setAngularDrag(0.05f);
-        rb->setVelocity(eng::vec3(0.f));
-        rb->setAngularVelocityRad(eng::vec3(0.f));
-    }
-    for (WheelColliderSource* w : wheels())
-        if (w) {
-            w->m_wheelMotorTorque = 0.f;
-            w->m_wheelAngularVelocity = 0.f;
-        }
-    if (eng::BoxShape* box = BodyBox()) box->setSurface(nullptr);
+    DriveSteps::TakeBody(m_rigidbody.get(), BodyBox(), wheels(), kEnabledColliderY, kDrivenAngularDrag);
     enableFlag = true;
     initFlag = false;
     ResetOcclusion();
@@ -376,18 +288,8 @@ void CarController::OnEnableCar() {
 }
 
 void CarController::OnDisableCar() {
-    SetWheelsEnabled(false);
-    if (eng::Body* rb = m_rigidbody.get()) {
-        rb->setVelocity(eng::vec3(0.f));
-        rb->setAngularVelocityRad(eng::vec3(0.f));
-        rb->setDrag(1.f);
-        rb->setAngularDrag(1.f);
-    }
-    if (eng::BoxShape* box = BodyBox()) {
-        eng::vec3 c = box->centre();
-        c.y = kDisabledColliderY;
-        box->setCentre(c);
-    }
+    DriveSteps::ParkBody(m_rigidbody.get(), BodyBox(), wheels(), kDisabledColliderY);
+    if (eng::Body* rb = m_rigidbody.get()) rb->setAngularDrag(1.f);
     enableFlag = false;
     ResetOcclusion();
 }

@@ -33,6 +33,7 @@ class CarController : public VechicleController {
     static constexpr float kBrakeSpinSpeed = 300.f;  ///< °/s of a front wheel at 0 km/h that still brakes
     static constexpr float kSquealSpeed = 5.f;       ///< km/h
     static constexpr float kRolloverTime = 1.f;
+    static constexpr float kDrivenAngularDrag = 0.05f;
     static constexpr float kEnabledColliderY = 0.65f;
     static constexpr float kDisabledColliderY = 0.4f;
     static constexpr float kSmokeHealth = 50.f;

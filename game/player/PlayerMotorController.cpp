@@ -15,6 +15,7 @@
 #include "game/foundation/AudioController.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/player/CarController.h"
+#include "game/player/DriveSteps.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/VehicleContacts.h"
@@ -113,9 +114,6 @@ void PlayerMotorController::AndroidDrive() {
     const float h = time().dt();
     eng::Body* rb = m_rigidbody.get();
     const eng::vec3 fwd = node()->fwd();
-    auto pushFwd = [&](float f) {
-        if (rb) rb->push(fwd * f);
-    };
     WheelColliderSource* fl = frontLeftWheel.get();
     WheelColliderSource* fr = frontRightWheel.get();
     auto front = [&](auto&& fn) {
@@ -127,61 +125,9 @@ void PlayerMotorController::AndroidDrive() {
     speedPercent = maxSpeed > 0.f ? eng::clamp(currentSpeed / maxSpeed, 0.f, 1.f) : 0.f;
     speedControlledMaxSteerAngle = maxSteerAngle - (maxSteerAngle - maxSpeedSteerAngle) * speedPercent;
 
-    const float pitch360 = eng::repeat(node()->euler().x, 360.f);
-    const bool upright = pitch360 > 340.f || pitch360 < 30.f;
-    const float frontSpin = fl ? fl->m_wheelAngularVelocity : 0.f;
-    const bool brake =
-        upright && ((currentSpeed > 0.f && brakeBtnPressFlag) || (currentSpeed < 0.f && accBtnPressFlag) ||
-                    (currentSpeed == 0.f && std::fabs(frontSpin) > CarController::kBrakeSpinSpeed));
-    if (brake) {
-        isBraking = true;
-        for (WheelColliderSource* w : wheels())
-            if (w) w->m_wheelBrakeTorque = maxBrakeTorque;
-        pushFwd(currentSpeed > 0.f ? -brakeForce : brakeForce);
-        front([](WheelColliderSource& w) { w.m_wheelMotorTorque = 0.f; });
-        if (std::fabs(currentSpeed) < CarController::kSquealSpeed)
-            front([](WheelColliderSource& w) { w.m_wheelAngularVelocity = 0.f; });
-    } else {
-        isBraking = false;
-        for (WheelColliderSource* w : wheels())
-            if (w) w->m_wheelBrakeTorque = 0.f;
-        float motor = 0.f;
-        if (currentSpeed > -maxBackwardSpeed && currentSpeed < maxSpeed) {
-            if (accBtnPressFlag)
-                motor = currentSpeed > CarController::kNoThrottleSteerSpeed && directionFlag != 0 ? 0.f
-                                                                                                  : maxTorque;
-            else if (brakeBtnPressFlag)
-                motor = -maxTorque;
-            else if (currentSpeed > 0.f)
-                pushFwd(-brakeForce);
-        }
-        front([motor](WheelColliderSource& w) { w.m_wheelMotorTorque = motor; });
-        if (currentSpeed > maxSpeed)
-            pushFwd(-CarController::kLimiterPush);
-        else if (currentSpeed < -maxBackwardSpeed)
-            pushFwd(CarController::kLimiterPush);
-        LookSwing(accBtnPressFlag, brakeBtnPressFlag, h);
-    }
+    if (!DriveSteps::Pedals(*this, wheels())) LookSwing(accBtnPressFlag, brakeBtnPressFlag, h);
 
-    float s = 0.f;
-    if (GlobalInf::carCtrlType == CARCTRLTYPE::BUTTON) {
-        if (leftArrowPressFlag) {
-            s = -1.f;
-            directionFlag = -1;
-        } else if (rightArrowPressFlag) {
-            s = 1.f;
-            directionFlag = 1;
-        } else {
-            directionFlag = 0;
-        }
-    } else {
-        float tilt = 0.f;
-        if (auto* in = engine().get<eng::Input>()) tilt = -in->acceleration().x;
-        floatQueue.update(tilt, h);
-        s = gravityCurve.evaluate(floatQueue.smoothValue);
-        accelerationY = s;
-        directionFlag = (s <= -0.1f || s >= 0.1f) ? 1 : 0;
-    }
+    const float s = DriveSteps::Steer(*this, h);
     front([this, s](WheelColliderSource& w) { w.m_wheelSteerAngle = speedControlledMaxSteerAngle * s; });
     preAngle += (s - preAngle) * eng::clamp(5.f * h, 0.f, 1.f);
 
@@ -205,23 +151,7 @@ void PlayerMotorController::FollowWheels() {
 }
 
 void PlayerMotorController::LookSwing(bool accelerate, bool brake, float h) {
-    eng::Node* look = camLookTra.get();
-    if (accelerate && !lockCamFlag) {
-        rotateTempTime -= h;
-        brakeRotateTempTime = rotateTime;
-        float a = eng::repeat(startAngle, 360.f);
-        if (a > 180.f) a -= 360.f;
-        camLookAngle = a * eng::clamp(camCurve.evaluate(rotateTempTime), 0.f, 1.f);
-        if (look) look->setLocalEuler(eng::vec3(0.f, camLookAngle, 0.f));
-        brakeStartAngle = camLookAngle;
-    } else if (brake && !lockCamFlag && currentSpeed <= -20.f) {
-        brakeRotateTempTime -= h;
-        rotateTempTime = rotateTime;
-        camLookAngle =
-            (brakeStartAngle - 170.f) * eng::clamp(camCurve.evaluate(brakeRotateTempTime), 0.f, 1.f) + 170.f;
-        if (look) look->setLocalEuler(eng::vec3(0.f, camLookAngle, 0.f));
-        startAngle = camLookAngle;
-    }
+    DriveSteps::LookSwing(*this, accelerate, brake, h);
 }
 
 void PlayerMotorController::KestuDrive() {
@@ -280,26 +210,8 @@ void PlayerMotorController::Damage(float val) {
 }
 
 void PlayerMotorController::OnEnableCar() {
-    if (eng::BoxShape* box = BodyBox()) {
-        eng::vec3 c = box->centre();
-        c.y = kEnabledColliderY;
-        box->setCentre(c);
-    }
-    for (WheelColliderSource* w : wheels())
-        if (w) w->setEnabled(true);
-    if (eng::Body* rb = m_rigidbody.get()) {
-        rb->setKinematic(false);
-        rb->setDrag(0.f);
-        rb->setAngularDrag(kAngularDrag);
-        rb->setVelocity(eng::vec3(0.f));
-        rb->setAngularVelocityRad(eng::vec3(0.f));
-    }
-    for (WheelColliderSource* w : wheels())
-        if (w) {
-            w->m_wheelMotorTorque = 0.f;
-            w->m_wheelAngularVelocity = 0.f;
-        }
-    if (eng::BoxShape* box = BodyBox()) box->setSurface(nullptr);
+    if (eng::Body* rb = m_rigidbody.get()) rb->setKinematic(false);  // a parked bike is held still
+    DriveSteps::TakeBody(m_rigidbody.get(), BodyBox(), wheels(), kEnabledColliderY, kAngularDrag);
     enableFlag = true;
     initFlag = false;
     ResetOcclusion();
@@ -352,20 +264,8 @@ void PlayerMotorController::SlideOnToTheSeat(float dt) {
 }
 
 void PlayerMotorController::OnDisableCar() {
-    for (WheelColliderSource* w : wheels())
-        if (w) w->setEnabled(false);
-    if (eng::Body* rb = m_rigidbody.get()) {
-        rb->setVelocity(eng::vec3(0.f));
-        rb->setAngularVelocityRad(eng::vec3(0.f));
-        rb->setDrag(1.f);
-        // Left to the physics from now on.
-        rb->setKinematic(false);
-    }
-    if (eng::BoxShape* box = BodyBox()) {
-        eng::vec3 c = box->centre();
-        c.y = kDisabledColliderY;
-        box->setCentre(c);
-    }
+    DriveSteps::ParkBody(m_rigidbody.get(), BodyBox(), wheels(), kDisabledColliderY);
+    if (eng::Body* rb = m_rigidbody.get()) rb->setKinematic(false);  // left to the physics from now on
     enableFlag = false;
     ResetOcclusion();
     SeatGetOnPoint(false);
