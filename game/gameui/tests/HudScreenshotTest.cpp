@@ -54,6 +54,7 @@
 #include "game/gameui/TaskBoardController.h"
 #include "game/gameui/TaskEndUIController.h"
 #include "game/gameui/tests/HudFixture.h"
+#include "game/gameui/tests/OffscreenCity.h"
 #include "game/missions/DeadUIControllor.h"
 #include "game/missions/TaskBoxUIController.h"
 #include "game/missions/TaskLabelController.h"
@@ -63,85 +64,16 @@
 namespace city::test {
 namespace {
 
-constexpr int kW = 800, kH = 480;
-
 // The shipped city with its renderer; the HUD of the scene, not a fixture.
-struct CityShot : ::testing::Test {
-    std::unique_ptr<eng::KvStore> store = eng::makeMemoryKv();
-    std::unique_ptr<eng::Engine> engine;
-    eng::Renderer* render = nullptr;
-    std::unique_ptr<eng::UiPainter> painter;
+struct CityShot : OffscreenCity {
     GameUIController* hud = nullptr;
 
     void SetUp() override {
-        eng::Log::setEcho(false);
-        resetStatics();
-        resetCityStatics();
-        resetHudStatics();
-        eng::EngineConfig cfg;
-        cfg.screenW = kW;
-        cfg.screenH = kH;
-        cfg.headless = true;
-        cfg.store = store.get();
-        engine = std::make_unique<eng::Engine>(cfg);
-        GameContext::bind(engine.get());
-        std::string err;
-        auto made = eng::Renderer::create({eng::RenderConfig::Kind::Offscreen, kW, kH, "hud"}, err);
-        ASSERT_TRUE(made) << err;
-        engine->addModule(std::make_unique<eng::Input>());
-        eng::installPhysics(*engine);
-        auto* ui = engine->addModule(std::make_unique<eng::Ui>(*engine));
-        engine->addModule(std::make_unique<eng::Animation>());
-        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
-        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
-        render = engine->addModule(std::move(made));
-        painter = std::make_unique<eng::UiPainter>(*ui, render->canvas());
-        eng::res().setRoots(eng::defaultAssetRoots());
-        GlobalDefine::initFrom(kW, kH, 2048);
         // A returning player, past the guidance, so nothing but the HUD shows.
-        GlobalInf::gameState = GameStateController::MAXSTATENUM;
-        ASSERT_TRUE(scenes->readBuildList() && scenes->activateNow("Trivanes"));
-        // Past the free-roam reset's reveal.
-        frames(70);
+        OpenCity("hud", [] { GlobalInf::gameState = GameStateController::MAXSTATENUM; });
+        ASSERT_FALSE(HasFatalFailure());
         hud = GameUIController::instance.get();
         ASSERT_NE(hud, nullptr);
-    }
-    void TearDown() override {
-        painter.reset();
-        engine.reset();
-        GameContext::bind(nullptr);
-        resetHudStatics();
-        resetCityStatics();
-        resetStatics();
-        eng::res().setRoots({});
-    }
-    void frames(int n, double dt = 1.0 / 60) {
-        for (int i = 0; i < n; ++i) engine->runFrame(dt);
-    }
-    /// Draws a frame, writes it under the build's screenshots folder and returns it.
-    eng::Image shoot(const std::string& page) {
-        frames(2);
-        eng::Image img = render->capture();
-        const std::filesystem::path dir = std::filesystem::path(CITY_BUILD_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        std::string error;
-        EXPECT_TRUE(img.writePng((dir / (page + ".png")).string(), error)) << error;
-        return img;
-    }
-    /// The pixel at a UI point (origin at the screen's centre, y up; the capture's rows run bottom up).
-    static glm::u8vec4 at(const eng::Image& img, float x, float y) {
-        const int px = static_cast<int>(x + kW / 2.f), py = static_cast<int>(kH / 2.f + y);
-        return img.at(px, py);
-    }
-    /// Light pixels (every channel above 170) in a UI rectangle: drawn text is white.
-    static int bright(const eng::Image& img, float x, float y, float w, float h) {
-        int n = 0;
-        for (float yy = y - h / 2; yy < y + h / 2; ++yy)
-            for (float xx = x - w / 2; xx < x + w / 2; ++xx) {
-                const glm::u8vec4 p = at(img, xx, yy);
-                n += p.r > 170 && p.g > 170 && p.b > 170;
-            }
-        return n;
     }
     static bool dark(glm::u8vec4 p) { return p.r + p.g + p.b < 30; }
     template <class T>
@@ -366,9 +298,6 @@ TEST_F(CityShot, MinimapIsRoundAndHoldsFarMarkersOnItsRim) {
     mini->setEnabled(false);
     const eng::Image under = shoot("minimap_off");
     mini->setEnabled(true);
-    auto same = [](glm::u8vec4 a, glm::u8vec4 b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 12;
-    };
     const float out = r * 0.85f;  // along both axes: 1.2 r from the centre
     int rimDiffers = 0;
     for (float sx : {-1.f, 1.f})
