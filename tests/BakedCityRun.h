@@ -10,28 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/Scenes.h"
-#include "engine/store/KvStore.h"
-#include "engine/ui/Ui.h"
 #include "game/ai/AIController.h"
 #include "game/city/GameController.h"
 #include "game/city/NPCPoolController.h"
-#include "game/city/tests/CityFixture.h"
-#include "game/foundation/GameContext.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/Records.h"
 #include "game/foundation/StoreDateController.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
+#include "tests/HeadlessCity.h"
 
 namespace city::test {
 
@@ -43,25 +32,8 @@ class BakedCityRun {
     /// (a new user: one who started with the longer guided progress); ok tells whether the city and its
     /// loop, player and pool are there.
     BakedCityRun(int gameState, uint32_t seed, bool newUser = false) {
-        eng::Log::setEcho(false);
-        resetStatics();
-        resetCityStatics();
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.store = store_.get();
-        cfg.seed = seed;
-        cfg.seedGiven = true;
-        engine = std::make_unique<eng::Engine>(cfg);
-        GameContext::bind(engine.get());
-        std::string err;
-        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "city"}, err);
-        eng::installPhysics(*engine);
-        engine->addModule(std::make_unique<eng::Ui>(*engine));
-        engine->addModule(std::make_unique<eng::Animation>());
-        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
-        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
-        if (render) engine->addModule(std::move(render));
-        eng::res().setRoots(eng::defaultAssetRoots());
+        eng::Scenes* scenes = nullptr;
+        engine = OpenHeadlessCity(store_.get(), seed, scenes);
         StoreDateController::SetPrefInt("firstOpenGameFlag", 1);
         StoreDateController::SetPrefInt("GameState", gameState);
         StoreDateController::SetPrefInt("NewUser", newUser ? 1 : 0);
@@ -98,10 +70,7 @@ class BakedCityRun {
         if (testing::Test::HasFailure())
             for (const std::string& l : eng::Log::lines())
                 if (l.find("[debug]") == std::string::npos) std::cerr << "log: " << l << "\n";
-        engine.reset();
-        GameContext::bind(nullptr);
-        resetCityStatics();
-        resetStatics();
+        CloseHeadlessCity(engine);
     }
     void frame() { engine->runFrame(kFrame); }
     void run(float seconds) {

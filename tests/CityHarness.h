@@ -7,23 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Body.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/Scenes.h"
-#include "engine/store/KvStore.h"
-#include "engine/ui/Ui.h"
-#include "game/city/tests/CityFixture.h"
-#include "game/foundation/GameContext.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
+#include "tests/HeadlessCity.h"
 
 namespace city::test {
 
@@ -33,25 +22,8 @@ class CityHarness {
   public:
     /// Loads the city and runs its first frame of firstFrame seconds; ok tells whether it loaded.
     CityHarness(uint64_t seed, double firstFrame) {
-        eng::Log::setEcho(false);
-        resetStatics();
-        resetCityStatics();
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.store = store_.get();
-        cfg.seed = seed;
-        cfg.seedGiven = true;
-        engine = std::make_unique<eng::Engine>(cfg);
-        GameContext::bind(engine.get());
-        std::string err;
-        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "city"}, err);
-        eng::installPhysics(*engine);
-        engine->addModule(std::make_unique<eng::Ui>(*engine));
-        engine->addModule(std::make_unique<eng::Animation>());
-        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
-        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
-        if (render) engine->addModule(std::move(render));
-        eng::res().setRoots(eng::defaultAssetRoots());
+        eng::Scenes* scenes = nullptr;
+        engine = OpenHeadlessCity(store_.get(), seed, scenes);
         // Past the first launch, every area of the city open.
         GlobalInf::firstOpenGameFlag = false;
         GlobalInf::gameState = 7;
@@ -68,12 +40,7 @@ class CityHarness {
         }
         engine->runFrame(firstFrame);
     }
-    ~CityHarness() {
-        engine.reset();
-        GameContext::bind(nullptr);
-        resetCityStatics();
-        resetStatics();
-    }
+    ~CityHarness() { CloseHeadlessCity(engine); }
     CityHarness(const CityHarness&) = delete;
     CityHarness& operator=(const CityHarness&) = delete;
 
