@@ -2,6 +2,7 @@
 // with its ray and route, the draw calls of the open full map, and the map recipe's picture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -143,14 +144,18 @@ void BM_FullMapTap(benchmark::State& state) {
             cam->worldToPixel(origin + eng::vec3((x + 1000.f) / 5.f, 0.f, (z + 1000.f) / 5.f));
         return eng::vec2(p.x, p.y);
     };
-    // Two road points far apart, so each tap routes anew rather than clearing the last.
-    const eng::vec2 taps[] = {pixelOf(80.5f, -41.f), pixelOf(-41.f, 86.5f)};
-    int i = 0;
+    // Two road points far apart, so each tap routes anew rather than clearing the last; both clear of the
+    // mission markers (a tap there opens a briefing) and of the level panels (no map tap).
+    const eng::vec2 taps[] = {pixelOf(-119.5f, 0.f), pixelOf(-150.f, 150.f)};
+    int i = 0, routed = 0;
     for (auto _ : state) {
         const eng::vec2 at = taps[i++ % 2];
         c.touch(eng::InputEvent::touchDown(0, at));
         c.touch(eng::InputEvent::touchUp(0, at));
+        routed += GlobalInf::isDrawPathInfo && c.map->preClickPos == at;
     }
+    // Every tap must have routed, or the figure timed taps the map refused.
+    state.counters["routedShare"] = static_cast<double>(routed) / static_cast<double>(std::max(i, 1));
     state.SetLabel("budget: under 60 us a tap (ray and route)");
 }
 BENCHMARK(BM_FullMapTap)->Unit(benchmark::kMicrosecond);

@@ -94,6 +94,8 @@ void BM_TutorialFromItsTemplate(benchmark::State& state) {
         state.PauseTiming();
         f.engine->world().destroyLater(n);
         f.engine->runFrame(1.0 / 60);
+        // The frame may drop the cached template (its handle then reads none): look it up again, untimed.
+        if (!t) t = eng::res().tmpl("UI/GameTutorialsController");
         state.ResumeTiming();
     }
     state.SetLabel("budget: under 5 ms");
