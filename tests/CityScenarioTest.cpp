@@ -3,8 +3,10 @@
 // it appears, a mission switch empties and refills the city, and one seed gives one spawn log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "game/ai/AICarPoolController.h"
+#include "game/ai/AIController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/CitySenceController.h"
@@ -177,6 +180,54 @@ TEST(CityScenario, AMissionEmptiesTheCityAndFreeRoamRefillsIt) {
     GameController::instance->ChangeMode(GAMEMODE::NORMAL, 0);
     run.walk(10.f);
     EXPECT_FALSE(cars->enableList.empty());
+}
+
+// Where a new player stands still (the free-roam start, facing along MW) and the soak's stops, each about
+// halfway along its block: people must come out in front of him, out of sight down the road, within a few
+// seconds.
+TEST(CityScenario, APlayerStandingHalfwayAlongABlockSeesPeopleComeOutInFront) {
+    struct Case {
+        const char* name;
+        eng::vec3 pos, fwd;
+    };
+    const Case cases[] = {
+        {"the free-roam start", {-119, 0, 41}, {1, 0, 0}},
+        {"middle of MW", {-100, 0, 41}, {1, 0, 0}},
+        {"middle of RB2 eastward", {0, 0, -41}, {1, 0, 0}},
+        {"middle of RB2 westward", {0, 0, -41}, {-1, 0, 0}},
+        {"middle of ME westward", {100, 0, 41}, {-1, 0, 0}},
+        {"middle of RT2", {0, 0, 141}, {1, 0, 0}},
+    };
+    CityHarness city(7, kFrame);
+    ASSERT_TRUE(city.ok);
+    PlayerController* player = PlayerController::instance.get();
+    NPCPoolController* pool = NPCPoolController::instance.get();
+    ASSERT_TRUE(player && pool);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A mission's switch and back empties the street of the last stop's people.
+        GameController::instance->ChangeMode(GAMEMODE::DELIVER, 0);
+        GameController::instance->ChangeMode(GAMEMODE::NORMAL, 0);
+        city.Place(c.pos);
+        player->node()->setFwd(c.fwd);
+        std::set<const AIController*> earlier;
+        for (const auto& r : pool->enableAIList) earlier.insert(r.get());
+        std::set<const AIController*> inFront;
+        float nearest = 1e9f;
+        for (int f = 0; f < static_cast<int>(10.0 / kFrame) && inFront.size() < 2; ++f) {
+            city.Place(c.pos);
+            player->node()->setFwd(c.fwd);
+            city.engine->runFrame(kFrame);
+            for (const auto& r : pool->enableAIList) {
+                const eng::vec3 p = r->node()->pos();
+                if (earlier.count(r.get()) || player->node()->toLocal(p).z <= 0.f) continue;
+                inFront.insert(r.get());
+                nearest = std::min(nearest, eng::distance(p, c.pos));
+            }
+        }
+        EXPECT_GE(inFront.size(), 2u) << "people out in front within 10 s";
+        EXPECT_GT(nearest, 20.f) << "nobody appears right beside the player";
+    }
 }
 
 TEST(CityScenario, OneSeedGivesOneSpawnLog) {

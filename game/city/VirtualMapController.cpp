@@ -137,10 +137,24 @@ void VirtualMapController::GetPorduceLocate(RoadPointNew* cur, RoadPointNew* pre
         if (remain >= step) {
             GetPorduceLocate(n, cur, remain - step);
         } else if (!cur->IsRoadEnd() && !n->IsRoadEnd()) {
-            // No spots on a road's end segments, next to the crossings.
             RecordSpot(cur, n, std::max(remain, 0.f));
+        } else {
+            RecordAtInnerPoint(cur, n);
         }
     }
+}
+
+void VirtualMapController::RecordAtInnerPoint(RoadPointNew* cur, RoadPointNew* n) {
+    // No spot inside an end segment, next to its crossing: the walk ending there takes the segment's inner
+    // point instead. Dropping it left a dead stretch halfway along every block, where every walk of the
+    // on-foot distance ends by a crossing and a player standing there saw nobody come out in front.
+    RoadPointNew* inner = cur->IsRoadEnd() ? n : cur;
+    RoadPointNew* end = inner == cur ? n : cur;
+    if (inner->IsRoadEnd()) return;  // a road of two points has no inner point
+    // On a road of three points the inner point lies by both crossings: still none there.
+    const RoadInfoNew* road = inner->roadInfo.get();
+    if (!road || road->roadPointList.size() < 4) return;
+    RecordSpot(inner, end, 0.f);
 }
 
 void VirtualMapController::GetNpcProducePos(eng::vec3, float) {}

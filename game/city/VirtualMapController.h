@@ -98,6 +98,8 @@ class VirtualMapController : public eng::Comp {
     void PlaceKinds(const std::vector<BuildingInfo>& infos, std::vector<eng::Ref<eng::Node>>& out,
                     BlockDateNew* block, bool items);
     bool RecordSpot(RoadPointNew* a, RoadPointNew* b, float d);
+    /// Records the spot of a walk that ends inside the end segment (cur, n): at its inner point.
+    void RecordAtInnerPoint(RoadPointNew* cur, RoadPointNew* n);
     bool SpotsFull() const { return locateNewListIndex >= static_cast<int>(locateNewList.size()); }
     int visitBudget_ = 0;
 };

@@ -155,13 +155,16 @@ TEST_F(Spots, ShortDistancesFallOnThePlayersOwnSegment) {
     EXPECT_EQ(spots(), (std::vector<Spot>{S(h, 1, h, 2, 5.f), S(h, 2, h, 1, 15.f)}));
 }
 
-TEST_F(Spots, TheWalkFollowsTheRoadAndSkipsEndSegments) {
+TEST_F(Spots, TheWalkFollowsTheRoadAndEndsAnEndSegmentAtItsInnerPoint) {
     at({45, 0, 50});  // on (H2, H3), 5 from H2
     loc->GetNpcProducePosByRoad(20.f);
     EXPECT_EQ(spots(), (std::vector<Spot>{S(h, 2, h, 1, 15.f), S(h, 3, h, 4, 5.f)}));
-    // 30 back lands on (H1, H0), an end segment: no spot there.
+    // 30 back ends on (H1, H0), an end segment by the crossing: the spot is its inner point H1.
     loc->GetNpcProducePosByRoad(30.f);
-    EXPECT_EQ(spots(), (std::vector<Spot>{S(h, 3, h, 4, 15.f)}));
+    EXPECT_EQ(spots(), (std::vector<Spot>{S(h, 1, h, 0, 0.f), S(h, 3, h, 4, 15.f)}));
+    // 50 forward ends on (H4, H5): at H4.
+    loc->GetNpcProducePosByRoad(50.f);
+    EXPECT_EQ(spots(), (std::vector<Spot>{S(h, 4, h, 5, 0.f)}));
     // 10: own-segment spot toward H2 side is at 5 - 10 < 0, so it walks: (H2, H1) at 5.
     loc->GetNpcProducePosByRoad(10.f);
     EXPECT_EQ(spots(), (std::vector<Spot>{S(h, 2, h, 1, 5.f), S(h, 3, h, 2, 5.f)}));
@@ -182,6 +185,67 @@ TEST_F(Spots, HopsAcrossACrossingCostNothingButNeverHopTwice) {
     // point2 side: 15 to H5, hop to K0 and M0 for free, then 20 along each: (K1, K2) and (M1, M2) at 5.
     // From K0 the walk does not hop on to M0 (it came from a road end).
     EXPECT_EQ(spots(), (std::vector<Spot>{S(h, 3, h, 2, 15.f), S(k, 1, k, 2, 5.f), S(m, 1, m, 2, 5.f)}));
+    // 30: across the crossing the walk ends inside each road's first segment: at its inner point.
+    loc->GetNpcProducePosByRoad(30.f);
+    EXPECT_EQ(spots(), (std::vector<Spot>{S(h, 3, h, 2, 5.f), S(k, 1, k, 0, 0.f), S(m, 1, m, 0, 0.f)}));
+    // A road of three points lies by both its crossings: it holds no spot, nor does one of two.
+    RoadInfoNew* three = net.road("Three", {{100, 0, 50}, {100, 0, 30}, {100, 0, 10}});
+    RoadInfoNew* two = net.road("Two", {{100, 0, 50}, {120, 0, 30}});
+    net.link(h, 5, 2, three, 0);  // in M's slot
+    net.link(h, 5, 3, two, 0);
+    for (float dis : {20.f, 30.f, 40.f}) {
+        loc->GetNpcProducePosByRoad(dis);
+        for (LocateInfoNew* spot : loc->npcProducePos) {
+            EXPECT_NE(spot->point1->roadInfo.get(), three) << dis;
+            EXPECT_NE(spot->point1->roadInfo.get(), two) << dis;
+        }
+    }
+}
+
+// Three blocks' roads in a row, as the city's straight roads are made: points 10 and 20 in from each end
+// and one long middle segment (41), ends joined across the crossings. Wherever a player stands on the
+// middle segment, the on-foot distance must give him a spot ahead and one behind, about that far down the
+// road: dropping the walks that end on an end segment left the middle half of the block with none.
+TEST(SpotWalk, EveryStandAlongABlocksMiddleSegmentHasASpotAheadAndBehind) {
+    RoadNet net;
+    auto block = [&](const char* name, float x0) {
+        return net.road(name, {{x0, 0, 50},
+                               {x0 + 10, 0, 50},
+                               {x0 + 20, 0, 50},
+                               {x0 + 61, 0, 50},
+                               {x0 + 71, 0, 50},
+                               {x0 + 81, 0, 50}});
+    };
+    RoadInfoNew* west = block("West", -100.f);
+    RoadInfoNew* mid = block("Mid", 0.f);
+    RoadInfoNew* east = block("East", 100.f);
+    net.link(west, 5, 1, mid, 0);
+    net.link(mid, 0, 1, west, 5);
+    net.link(mid, 5, 1, east, 0);
+    net.link(east, 0, 1, mid, 5);
+    auto* loc = net.root->add<VirtualMapController>();
+    loc->blockMap = net.map;
+    loc->locateNewList.resize(8);
+    constexpr float kDis = 40.f;
+    for (float d = 0.5f; d < 41.f; d += 1.f) {
+        const float px = 20.f + d;
+        SCOPED_TRACE("player " + std::to_string(d) + " along the middle segment");
+        loc->GetPlayerLocation(eng::vec3(px, 0.f, 50.f));
+        ASSERT_EQ(loc->playerLocation.point1, RoadNet::pt(mid, 2));
+        loc->GetNpcProducePosByRoad(kDis);
+        bool ahead = false, behind = false;
+        for (const LocateInfoNew* s : loc->npcProducePos) {
+            const eng::vec3 a = s->point1->position, b = s->point2->position;
+            const float x = (a + eng::safeNormal(b - a) * s->distanceFromPoint1).x;
+            // Between the last inner point short of the distance and the first past it: within 10 of it.
+            const float along = std::fabs(x - px);
+            EXPECT_GE(along, kDis - 10.f) << x;
+            if (x > px && along <= kDis + 10.f + 19.f) ahead = true;  // + a crossing's width
+            if (x < px && along <= kDis + 10.f + 19.f) behind = true;
+        }
+        EXPECT_TRUE(ahead);
+        EXPECT_TRUE(behind);
+    }
 }
 
 TEST_F(Spots, CapacityCapsTheSpotsAndANeverLocatedPlayerGetsNone) {
