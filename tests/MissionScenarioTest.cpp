@@ -70,26 +70,20 @@ TEST(MissionScenario, ShootingNinePeopleIsPaidAndSavedThenTheFirstRouteIsDrivenT
     // Nine persons, each brought in front of the player and shot down with his hand gun.
     int shotDown = 0;
     AIController* target = nullptr;
-    // The city's spawner brings people near the player; when none is out, one is taken from the pool.
-    run.runUntil(
-        [&] {
-            if (run.living().empty())
-                if (AIController* ai = run.pool->GetAttackAI(NPCTYPE::GANSTARWHITE_HG))
-                    ai->node()->setActiveTree(true);
-            return shotDown == 9 || gun->restTime < 5.f;
-        },
-        [&](AIController* ai) {
-            if (target && target->healthCtl->isDead) {
-                target = nullptr;
-                ++shotDown;
-            }
-            if (!target && ai->node()->isActive()) target = ai;
-            if (ai != target) return;
-            ai->node()->setPos(player->node()->pos() + player->node()->fwd() * 1.5f);
-            player->fireTarget = ai;
-            player->OnPlayer_ShotBtnPress();
-        },
-        50.f);
+    // The city's spawner brings the people out in front of the player.
+    run.runUntil([&] { return shotDown == 9 || gun->restTime < 5.f; },
+                 [&](AIController* ai) {
+                     if (target && target->healthCtl->isDead) {
+                         target = nullptr;
+                         ++shotDown;
+                     }
+                     if (!target && ai->node()->isActive()) target = ai;
+                     if (ai != target) return;
+                     ai->node()->setPos(player->node()->pos() + player->node()->fwd() * 1.5f);
+                     player->fireTarget = ai;
+                     player->OnPlayer_ShotBtnPress();
+                 },
+                 50.f);
     ASSERT_EQ(shotDown, 9) << "persons out " << run.living().size() << " target "
                            << (target ? target->healthCtl->healthVal : -1.f) << " gun "
                            << (player->gun ? player->gun->loadedLeft() : -1) << " state "
