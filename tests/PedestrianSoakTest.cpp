@@ -66,6 +66,7 @@ TEST_P(PedestrianSoak, TenMinutesOfFreeRoamKeepEveryPersonOnTheGroundMovingAndFi
     };
     std::map<const AIController*, Track> tracks;
     size_t most = 0;
+    size_t mostAt[4] = {};  // the most people out at each stop
     // Ten minutes unless told otherwise by hand (a shorter run to look at one seed).
     const char* minutes = std::getenv("PEDESTRIAN_SOAK_MINUTES");
     const double seconds = 60.0 * (minutes ? std::max(0.1, std::atof(minutes)) : 10.0);
@@ -79,6 +80,9 @@ TEST_P(PedestrianSoak, TenMinutesOfFreeRoamKeepEveryPersonOnTheGroundMovingAndFi
         if (f % kSampleFrames) continue;
         const float dt = static_cast<float>(kFrame) * kSampleFrames;
         most = std::max(most, pool->enableAIList.size());
+        // After five seconds there, the last stop's people are recycled far behind.
+        size_t& here = mostAt[(f / kStopFrames) % 4];
+        if (f % kStopFrames > 150) here = std::max(here, pool->enableAIList.size());
         for (const auto& r : pool->enableAIList) {
             const AIController* ai = r.get();
             ASSERT_NE(ai, nullptr);
@@ -102,6 +106,9 @@ TEST_P(PedestrianSoak, TenMinutesOfFreeRoamKeepEveryPersonOnTheGroundMovingAndFi
         }
     }
     EXPECT_GT(most, 0u) << "the spawner placed nobody";
+    // Each stop stands about halfway along a block, where the spot walk once found nothing ahead.
+    for (int s = 0; s < 4 && s * kStopFrames < frames; ++s)
+        EXPECT_GE(mostAt[s], 2u) << "people out at the stop " << kStops[s].x << "," << kStops[s].z;
     // Every person the pool made is filed exactly once: out, or in one free list.
     std::map<const AIController*, int> filed;
     for (const NPCPoolController::List* l :
