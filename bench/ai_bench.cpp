@@ -41,7 +41,8 @@ struct Street {
 
     Street() {
         eng::Log::setEcho(false);
-        if (city::bake::RoadBake::Main(CITY_SKETCH, kOut) != 0 || city::bake::NpcBake::Main(kOut) != 0)
+        if (city::bake::RoadBake::Main(CITY_SKETCH, kOut) != 0 ||
+            city::bake::NpcBake::Main(kOut, CITY_ASSETS) != 0)
             return;
         eng::res().setRoots({kOut, CITY_ASSETS});
         eng::res().clearCache();

@@ -13,12 +13,14 @@
 
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
+#include "engine/render/MeshDraw.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIController.h"
 #include "game/ai/AIsystem_script.h"
 #include "game/city/BlockMapDateNew.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/GameController.h"
+#include "game/city/MaterialPool.h"
 #include "game/city/NPCPoolController.h"
 #include "game/city/RoadPointNew.h"
 #include "game/player/PlayerController.h"
@@ -228,6 +230,31 @@ TEST(CityScenario, APlayerStandingHalfwayAlongABlockSeesPeopleComeOutInFront) {
         EXPECT_GE(inFront.size(), 2u) << "people out in front within 10 s";
         EXPECT_GT(nearest, 20.f) << "nobody appears right beside the player";
     }
+}
+
+// A person fades in on his group's copy of the pool's fade material and wears his own skin once it ends.
+TEST(CityScenario, APersonFadesInFromHisGroupsFadeCopyToHisSkin) {
+    CityHarness city(7, kFrame);
+    ASSERT_TRUE(city.ok);
+    NPCPoolController* pool = NPCPoolController::instance.get();
+    ASSERT_TRUE(pool && MaterialPool::instance);
+    city.Place({-119, 0, 41});
+    PlayerController::instance->node()->setFwd({1, 0, 0});
+    for (int f = 0; f < 600 && pool->enableAIList.empty(); ++f) city.engine->runFrame(kFrame);
+    ASSERT_FALSE(pool->enableAIList.empty()) << "nobody came out";
+    AIController* ai = pool->enableAIList.front().get();
+    eng::MeshDraw* skin = ai->skinObj ? ai->skinObj->find<eng::MeshDraw>() : nullptr;
+    ASSERT_TRUE(skin && skin->current());
+    ASSERT_TRUE(ai->skinNormalMat) << "the template names its skin";
+    EXPECT_TRUE(ai->appearFlag);
+    EXPECT_EQ(skin->current()->kind(), eng::ShadingKind::Fade);
+    EXPECT_LT(skin->current()->colour().a, 0.1f);
+    EXPECT_NE(skin->current(), ai->skinNormalMat.get());
+    for (int f = 0; f < 70; ++f) city.engine->runFrame(kFrame);
+    EXPECT_FALSE(ai->appearFlag);
+    EXPECT_EQ(skin->current(), ai->skinNormalMat.get());
+    EXPECT_EQ(skin->current()->kind(), eng::ShadingKind::Lit);
+    EXPECT_FALSE(eng::Log::contains("a fade-in material is missing"));
 }
 
 TEST(CityScenario, OneSeedGivesOneSpawnLog) {

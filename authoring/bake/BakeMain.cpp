@@ -40,7 +40,7 @@ const std::vector<BakeRecipe>& recipes() {
              return UiLayoutImporter::Main(assets, out);
          }},
         {"npcs", "the ten person templates, their ragdolls and the ragdoll pool under templates/",
-         [](const std::string&, const std::string& out) { return NpcBake::Main(out); }},
+         [](const std::string& assets, const std::string& out) { return NpcBake::Main(out, assets); }},
         {"vehicles",
          "the vehicle templates of vehicles/vehicles.json (the player's, the traffic's and the police car; "
          "before the roads, whose scene names them)",
@@ -65,8 +65,9 @@ const std::vector<BakeRecipe>& recipes() {
          "label "
          "and the one atlas of every sprite (after tables)",
          [](const std::string& assets, const std::string& out) { return WireBake::Main(assets, out); }},
-        {"map", "the map picture (map/Map.png) of the wired city's ground and buildings, in the colours of "
-                "city/map.json (after wire)",
+        {"map",
+         "the map picture (map/Map.png) of the wired city's ground and buildings, in the colours of "
+         "city/map.json (after wire)",
          [](const std::string& assets, const std::string& out) { return MapBake::Main(assets, out); }},
         {"export",
          "every scene the game loads written into the baked tree: LoadingSence, MenuSence, Trivanes",

@@ -15,6 +15,9 @@
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/CapsuleShape.h"
 #include "engine/physics/SwingJoint.h"
+#include "engine/render/RigDraw.h"
+#include "engine/render/ShadingAsset.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneIo.h"
 #include "game/ai/AIController.h"
 #include "game/ai/AIMovementMotor.h"
@@ -116,6 +119,10 @@ std::string NpcBake::PersonText(const Group& g) {
     model->setLocalScale(eng::vec3(g.scale));
     eng::buildRig(*model);
     AddRigDraw(model);
+    // One material covers the whole figure; the fade-in swaps it for the pool's copy and back.
+    eng::Shading* skin = eng::ShadingAsset::get(SkinMaterial(g));
+    model->find<eng::RigDraw>()->shading = skin;
+    ai->skinNormalMat = skin;
     auto* clips = model->add<eng::ClipPlayer>();
     clips->clipPaths = CharacterClipPaths();
 
@@ -233,7 +240,24 @@ std::string NpcBake::RagDollPoolText() {
            f + "}}]}]}\n";
 }
 
-int NpcBake::Main(const std::string& outDir) {
+std::string NpcBake::SkinMaterial(const Group& g) {
+    return std::string("Mat/NPC/") + g.name;
+}
+
+std::string NpcBake::AppearMaterial(const Group& g) {
+    return SkinMaterial(g) + "Appear";
+}
+
+int NpcBake::Main(const std::string& outDir, const std::string& assetsDir) {
+    const std::vector<std::string> roots = {outDir, assetsDir};
+    if (eng::res().roots() != roots) eng::res().setRoots(roots);
+    for (const Group& g : Groups())
+        for (const std::string& m : {SkinMaterial(g), AppearMaterial(g)})
+            if (!eng::ShadingAsset::get(m)) {
+                eng::Log::error((std::filesystem::path(assetsDir) / (m + ".mat.json")).string() +
+                                ": the material of the persons " + g.name + " is missing");
+                return 1;
+            }
     const std::filesystem::path t = std::filesystem::path(outDir) / "templates";
     for (const Group& g : Groups()) {
         if (WriteIfChanged(t / "NPC" / (std::string(g.name) + ".json"), PersonText(g)) < 0) return 1;

@@ -6,6 +6,7 @@
 #include "engine/scene/Spawn.h"
 #include "game/ai/AIController.h"
 #include "game/ai/AIInfoList.h"
+#include "game/city/MaterialPool.h"
 #include "game/city/NPCPoolController.h"
 #include "game/city/RagDollPool.h"
 
@@ -90,6 +91,7 @@ void NpcChecks::Templates(const CityCheckInput& in, std::vector<std::string>& er
         need("rootBone", ai->rootBone.get());
         need("fireTarget", ai->fireTarget.get());
         need("anima", ai->anima.get());
+        need("skinNormalMat", ai->skinNormalMat.get());
         const eng::Template* rt = rags ? (rags->*s.ragdoll).get() : nullptr;
         if (!rt || !ai->anima) continue;
         eng::Node* rag = eng::spawn(rt, holder);
@@ -99,6 +101,30 @@ void NpcChecks::Templates(const CityCheckInput& in, std::vector<std::string>& er
                              " does not follow its model's child order: " + f);
     }
     in.world.destroyNow(holder);
+    FadeMaterials(in, errors);
+}
+
+void NpcChecks::FadeMaterials(const CityCheckInput& in, std::vector<std::string>& errors) {
+    const MaterialPool* mats = findIn<MaterialPool>(in.world);
+    if (!mats) return;
+    struct Field {
+        const char* name;
+        eng::Ref<eng::Shading> MaterialPool::*mat;
+    };
+    static const Field kFields[] = {{"normalWhiteAppear", &MaterialPool::normalWhiteAppear},
+                                    {"normalBlackAppear", &MaterialPool::normalBlackAppear},
+                                    {"normalWomenAppear", &MaterialPool::normalWomenAppear},
+                                    {"ganstarWhiteAppear", &MaterialPool::ganstarWhiteAppear},
+                                    {"ganstarBlackAppear", &MaterialPool::ganstarBlackAppear},
+                                    {"ganstarNakedAppear", &MaterialPool::ganstarNakedAppear},
+                                    {"police1Appear", &MaterialPool::police1Appear},
+                                    {"police2Appear", &MaterialPool::police2Appear},
+                                    {"normalWhite2Appear", &MaterialPool::normalWhite2Appear},
+                                    {"normalWomen2Appear", &MaterialPool::normalWomen2Appear}};
+    for (const Field& f : kFields)
+        if (!(mats->*f.mat))
+            errors.push_back("scenes/Trivanes.json: " + mats->node()->path() + ": MaterialPool." + f.name +
+                             " is not set: that group's persons would pop in without their fade");
 }
 
 void NpcChecks::StatsTable(const CityCheckInput& in, std::vector<std::string>& errors) {

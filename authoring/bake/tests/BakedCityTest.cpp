@@ -75,7 +75,7 @@ struct BakedCity : ::testing::Test {
         // The persons first, as the build does: the source scene names their templates.
         // The vehicles too: the car pool names the traffic templates.
         const std::string assets = std::filesystem::path(CITY_SCENE).parent_path().parent_path().string();
-        if (NpcBake::Main(dir("baked_a")) != 0 || NpcBake::Main(dir("baked_b")) != 0 ||
+        if (NpcBake::Main(dir("baked_a"), assets) != 0 || NpcBake::Main(dir("baked_b"), assets) != 0 ||
             VehicleBake::Main(assets, dir("baked_a")) != 0 ||
             VehicleBake::Main(assets, dir("baked_b")) != 0 ||
             RoadBake::Main(CITY_SKETCH, dir("baked_a"), CITY_SCENE) != 0) {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/ShadingAsset.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneDesc.h"
@@ -20,6 +22,7 @@
 #include "game/ai/AIInfoList.h"
 #include "game/city/CitySenceController.h"
 #include "game/city/Controller.h"
+#include "game/city/MaterialPool.h"
 #include "game/city/NPCPoolController.h"
 #include "game/city/PoliceLevelCtl.h"
 #include "game/foundation/NPCGenerateInfoList.h"
@@ -85,7 +88,8 @@ TEST(SystemChecks, EveryKindOfEverySpawnProfileCanBeRolled) {
 TEST(SystemChecks, PersonTemplatesNeedTheirClipsBonesAndARagdollInTheirModelsOrder) {
     eng::Log::setEcho(false);
     const std::string dir = testing::TempDir() + "npc_checks_" + std::to_string(::getpid());
-    ASSERT_EQ(NpcBake::Main(dir), 0);
+    const std::string assets = std::filesystem::path(CITY_SCENE).parent_path().parent_path().string();
+    ASSERT_EQ(NpcBake::Main(dir, assets), 0);
     auto damage = [&](const std::string& file, const std::string& from, const std::string& to) {
         std::string text;
         ASSERT_TRUE(eng::readTextFile(dir + "/templates/" + file, text));
@@ -96,7 +100,7 @@ TEST(SystemChecks, PersonTemplatesNeedTheirClipsBonesAndARagdollInTheirModelsOrd
     };
     damage("NPC/NormalWomen.json", "\"punched0\",", "");
     damage("NPCRagdoll/Police1.json", "\"name\": \"ThighL\"", "\"name\": \"LegL\"");
-    eng::res().setRoots({dir});
+    eng::res().setRoots({dir, assets});
     eng::res().clearCache();
     eng::Engine engine;
     auto* pool = engine.world().create("NPCPool")->add<NPCPoolController>();
@@ -105,6 +109,12 @@ TEST(SystemChecks, PersonTemplatesNeedTheirClipsBonesAndARagdollInTheirModelsOrd
     pool->police1Preferb = eng::res().tmpl("NPC/Police1");
     pool->normalAIHealthVal = {40, 50, 60, 70};
     pool->normalAIFallingMoney = {5, 8, 12, 15};
+    // Every fade-in material but the second women's.
+    auto* mats = engine.world().create("MaterialPool")->add<MaterialPool>();
+    for (auto* f : {&mats->normalWhiteAppear, &mats->normalBlackAppear, &mats->normalWomenAppear,
+                    &mats->ganstarWhiteAppear, &mats->ganstarBlackAppear, &mats->ganstarNakedAppear,
+                    &mats->police1Appear, &mats->police2Appear, &mats->normalWhite2Appear})
+        *f = eng::ShadingAsset::get("Mat/NPC/Police1Appear");
     auto* stats = engine.world().create("Registry")->add<AIInfoList>();
     stats->aiData.resize(13);
     for (auto& k : stats->aiData) k.infoList.resize(4);
@@ -122,8 +132,10 @@ TEST(SystemChecks, PersonTemplatesNeedTheirClipsBonesAndARagdollInTheirModelsOrd
               std::string::npos)
         << all;
     EXPECT_NE(all.find("AIInfoList.aiData[5].infoList holds 3 levels"), std::string::npos) << all;
-    EXPECT_EQ(all.find("NormalWhite"), std::string::npos) << "the baked template passes";
-    EXPECT_EQ(errors.size(), 3u) << all;
+    EXPECT_NE(all.find("MaterialPool: MaterialPool.normalWomen2Appear is not set"), std::string::npos) << all;
+    EXPECT_EQ(all.find("NormalWhite"), std::string::npos) << "the baked template passes, its skin too";
+    EXPECT_EQ(errors.size(), 4u) << all;
+    MaterialPool::instance = nullptr;
     NPCPoolController::instance = nullptr;
     AIInfoList::instance = nullptr;
     eng::res().setRoots(eng::defaultAssetRoots());
