@@ -16,6 +16,7 @@
 #include "game/ai/AICarMotor.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIController.h"
+#include "game/ai/PoliceCar.h"
 #include "game/city/LightSystemNew.h"
 #include "game/city/RoadInfoNew.h"
 #include "game/city/RoadPointNew.h"
@@ -97,6 +98,8 @@ void AIsystem_script::ResetCar() {
     }
     // A new life starts without the stops and timers of the last one.
     obstacleFlag = preFlag = false;
+    crossingOrder = 0;
+    yieldTo_ = nullptr;
     countRayTime = 0.f;
     countRecycleTime = 0.f;
 }
@@ -203,6 +206,7 @@ void AIsystem_script::ChangeTarget() {
     } else {
         PrevTarget = cur;
         ++crossEntries;
+        crossingOrder = ++lastCrossingOrder_;
         const LightSystemNew* light = LightSystemNew::instance.get();
         int slot = 1;
         if (cur->threeCrossFlag) {
@@ -237,15 +241,57 @@ bool AIsystem_script::OrderDodge(eng::Node* hitNode) {
     return true;
 }
 
+bool AIsystem_script::InsideCrossing() const {
+    return CurrentTarget && PrevTarget && CurrentTarget->crossFlag && PrevTarget->crossFlag;
+}
+
+namespace {
+
+// Two entry ends belong to one crossing when they are the same or one lists the other among its arms.
+bool SameCrossing(const RoadPointNew* a, const RoadPointNew* b) {
+    if (a == b) return true;
+    for (int i = 1; i < a->SlotCount(); ++i)
+        if (a->GetLinkPoint(i) == b) return true;
+    return false;
+}
+
+}  // namespace
+
+bool AIsystem_script::ClearsCrossingPast(const AIsystem_script& other) const {
+    return other.yieldTo_.get() == this && InsideCrossing() && other.InsideCrossing();
+}
+
+bool AIsystem_script::MustYieldTo(const AIsystem_script& other) const {
+    if (!InsideCrossing() || !other.InsideCrossing() || !other.moveFlag) return false;
+    if (const auto* police = dynamic_cast<const PoliceCar*>(&other); police && police->chasingFlag)
+        return false;
+    if (!SameCrossing(PrevTarget, other.PrevTarget)) return false;
+    // A car heading out through the same exit is simply followed.
+    return other.crossingOrder < crossingOrder && other.CurrentTarget != CurrentTarget;
+}
+
 void AIsystem_script::SendRay() {
     static const int playerCarLayer = eng::layerOf("PlayerCar");
     static const int playerLayer = eng::layerOf("Player");
     static const int aiLayer = eng::layerOf("AI");
     obstacleFlag = false;
+    // Once it has met a car that was in the crossing first, it waits until that one has left, whether or not
+    // its rays still see it (a turning car swings out of them and back).
+    if (const AIsystem_script* first = yieldTo_.get(); first && MustYieldTo(*first))
+        obstacleFlag = true;
+    else
+        yieldTo_ = nullptr;
     AudioController* audio = AudioController::instance.get();
     for (eng::Node* origin : {leftFrontRayPos.get(), rightFrontRayPos.get()}) {
         eng::RayHit hit;
         if (!ForwardRay(origin, carForwardDetectDis, hit)) continue;
+        // Two cars inside a crossing that see each other would wait for each other for good (a car from the
+        // stop line needs longer to clear it than the all-red lasts): the later one in waits, the first one
+        // clears the crossing.
+        AIsystem_script* other = hit.node ? hit.node->findAbove<AIsystem_script>() : nullptr;
+        if (other == this) other = nullptr;
+        if (other && ClearsCrossingPast(*other)) continue;
+        if (other && !yieldTo_ && MustYieldTo(*other)) yieldTo_ = other;
         if (!preFlag && moveFlag && (hit.layer == playerCarLayer || hit.layer == playerLayer) && audio)
             audio->play(AudioType::CARALARM);
         obstacleFlag = true;

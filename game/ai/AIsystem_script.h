@@ -70,7 +70,8 @@ class AIsystem_script : public eng::Comp {
     bool obstacleFlag = false;  ///< the car must stop
     eng::LayerMask carDetectLayer = eng::LayerMask::none();
     float carForwardDetectDis = kDefaultForwardDetectDis;
-    bool preFlag = false;  ///< obstacleFlag of the previous ray cast
+    bool preFlag = false;    ///< obstacleFlag of the previous ray cast
+    long crossingOrder = 0;  ///< when it entered the crossing it is in (the order of entries), 0 when none
 
     /// Caches the own transform and body (the vehicle controller calls it when the car is made).
     void SetDefaultValStart();
@@ -99,6 +100,14 @@ class AIsystem_script : public eng::Comp {
     /// Signed angle in degrees from a to b about axis (negative when axis · (a × b) < 0).
     static float AngleAroundAxis(eng::vec3 a, eng::vec3 b, eng::vec3 axis);
 
+    /// True while both targets are crossing ends: the car has passed the stop line and not yet left.
+    bool InsideCrossing() const;
+    /// True when a car inside a crossing may drive on past other, seen by its rays: other waits inside the
+    /// same crossing for this car, which entered it first.
+    bool ClearsCrossingPast(const AIsystem_script& other) const;
+    /// True when this car, inside a crossing, must let other go first: other is inside the same crossing,
+    /// entered it earlier and leaves it by another exit.
+    bool MustYieldTo(const AIsystem_script& other) const;
     /// Crossing entries made by every driver since the start (the soak counts them).
     static inline long crossEntries = 0;
     /// Told of every crossing entry: the car, the entry point and the exit slot it chose (the soak's checks).
@@ -123,6 +132,8 @@ class AIsystem_script : public eng::Comp {
 
   private:
     eng::Ref<eng::Body> body_;
+    eng::Ref<AIsystem_script> yieldTo_;  // a car that entered its crossing first and crosses its path
+    static inline long lastCrossingOrder_ = 0;
 };
 
 }  // namespace city

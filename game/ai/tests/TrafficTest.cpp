@@ -192,6 +192,98 @@ TEST_F(DriverTest, ACarAlreadyInsideTheCrossingIsNeverHeld) {
     EXPECT_GT(c->speed, 5.f);
 }
 
+// A three-way crossing at the origin with arms north, east and west: from the north end slot 2 (left) is
+// the east end and slot 3 the west end; from the east end slot 1 (across) is the west end.
+struct ThreeWay {
+    RoadInfoNew *north, *east, *west;
+};
+
+class CrossingTrafficTest : public DriverTest {
+  protected:
+    ThreeWay threeWay() {
+        ThreeWay x{road("N", {{0, 0, 10}, {0, 0, 35}, {0, 0, 60}}),
+                   road("E", {{10, 0, 0}, {35, 0, 0}, {60, 0, 0}}),
+                   road("W", {{-10, 0, 0}, {-35, 0, 0}, {-60, 0, 0}})};
+        for (RoadInfoNew* arm : {x.north, x.east, x.west}) {
+            pt(arm, 0)->crossFlag = true;
+            pt(arm, 0)->threeCrossFlag = true;
+        }
+        link(x.north, 0, 2, x.east, 0);
+        link(x.north, 0, 3, x.west, 0);
+        link(x.east, 0, 1, x.west, 0);
+        link(x.east, 0, 3, x.north, 0);
+        link(x.west, 0, 1, x.east, 0);
+        link(x.west, 0, 2, x.north, 0);
+        return x;
+    }
+    /// A driving car at pos facing fwd on (cur, prev), entered its crossing as the order-th car.
+    AIsystem_script* driving(eng::vec3 pos, eng::vec3 fwd, RoadPointNew* cur, RoadPointNew* prev,
+                             long order) {
+        AIsystem_script* c = car(pos, eng::safeNormal(fwd));
+        aim(c, cur, prev);
+        c->moveFlag = true;
+        c->crossingOrder = order;
+        return c;
+    }
+};
+
+// One car turning left from the north arm into the east exit stands facing one that entered after it from
+// the east end and crosses westward; each has the other's body on its rays, so both used to stand for good.
+// The first one in drives on; the later one waits for it.
+TEST_F(CrossingTrafficTest, TheFirstCarInDrivesOnPastALaterOneThatWaitsForIt) {
+    ThreeWay x = threeWay();
+    AIsystem_script* turning =
+        driving({-1.2f, 0.f, 3.5f}, {0.5f, 0.f, -0.866f}, pt(x.east, 0), pt(x.north, 0), 1);
+    AIsystem_script* across = driving({3.4f, 0.f, 1.75f}, {-1.f, 0.f, 0.f}, pt(x.west, 0), pt(x.east, 0), 2);
+    across->SendRay();
+    turning->SendRay();
+    ASSERT_TRUE(across->obstacleFlag) << "the later car must see the first one";
+    EXPECT_FALSE(turning->obstacleFlag);
+    const eng::vec3 from = turning->node()->pos();
+    advance(2.f);
+    EXPECT_GT(turning->speed, 1.5f);
+    EXPECT_GT(eng::distance(turning->node()->pos(), from), 0.5f);
+    EXPECT_TRUE(across->obstacleFlag) << "the later car lost sight of the first one and drove into it";
+    advance(16.f);
+    EXPECT_TRUE(!turning->InsideCrossing() && turning->CurrentTarget->roadInfo.get() == x.east)
+        << "the first car never left the crossing";
+    EXPECT_TRUE(!across->InsideCrossing() && across->CurrentTarget->roadInfo.get() == x.west)
+        << "the later car never left the crossing";
+}
+
+TEST_F(CrossingTrafficTest, InsideACrossingACarStillStopsForWhatIsInItsWay) {
+    ThreeWay x = threeWay();
+    struct Row {
+        const char* name;
+        RoadPointNew *cur, *prev;  // of the car seen ahead
+        long order;
+        bool seesIt;  // the car seen stands facing the seeing one, its rays on it
+        bool stops;
+    };
+    // The seeing car turns from the north end into the east exit and entered as the second car.
+    const Row rows[] = {
+        {"a later car crossing its path, waiting for it", pt(x.west, 0), pt(x.east, 0), 3, true, false},
+        {"a later car crossing its path, not seeing it", pt(x.west, 0), pt(x.east, 0), 3, false, true},
+        {"an earlier car crossing its path, waiting for it", pt(x.west, 0), pt(x.east, 0), 1, true, true},
+        {"a later car through its own exit, waiting for it", pt(x.east, 0), pt(x.west, 0), 3, true, true},
+        {"a car at another arm's stop line, waiting for it", pt(x.west, 0), pt(x.west, 1), 3, true, true},
+        {"a car out on its exit road", pt(x.east, 1), pt(x.east, 0), 3, true, true},
+    };
+    for (const Row& row : rows) {
+        AIsystem_script* seer = driving({0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, pt(x.east, 0), pt(x.north, 0), 2);
+        AIsystem_script* seen =
+            driving({5.f, 0.f, 0.f}, {row.seesIt ? -1.f : 0.f, 0.f, row.seesIt ? 0.f : 1.f}, row.cur,
+                    row.prev, row.order);
+        seen->SendRay();
+        ASSERT_EQ(seen->obstacleFlag, row.seesIt) << row.name;
+        seer->SendRay();
+        EXPECT_EQ(seer->obstacleFlag, row.stops) << row.name;
+        world().destroyLater(seer->node());
+        world().destroyLater(seen->node());
+        frame();
+    }
+}
+
 TEST_F(DriverTest, TheHornSoundsOnceForThePlayerAheadAndNeverForAParkedCar) {
     AudioController* a = audio();
     box("PlayerBody", eng::vec3(0.f, 0.6f, 15.f), "Player", eng::vec3(4.f, 2.f, 1.f));
