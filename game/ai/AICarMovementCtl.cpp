@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Contact.h"
+#include "engine/render/Shading.h"
 #include "game/ai/AICarForwardCheck.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/city/RoadInfo.h"
@@ -62,6 +63,10 @@ void AICarMovementCtl::reflect(eng::Reflect<AICarMovementCtl>& r) {
         .field("acc", &AICarMovementCtl::acc)
         .field("WheelRotationValue", &AICarMovementCtl::WheelRotationValue)
         .field("wheels", &AICarMovementCtl::wheels)
+        .field("carBodyAppearMat", &AICarMovementCtl::carBodyAppearMat)
+        .field("carBodyNormalMat", &AICarMovementCtl::carBodyNormalMat)
+        .field("wheelAppearMat", &AICarMovementCtl::wheelAppearMat)
+        .field("wheelNormalMat", &AICarMovementCtl::wheelNormalMat)
         .field("appearFlag", &AICarMovementCtl::appearFlag)
         .field("forwardCheck", &AICarMovementCtl::forwardCheck);
 }
@@ -96,17 +101,6 @@ void AICarMovementCtl::onFrame() {
     // The distance check reads both positions and does nothing more: this car is never recycled.
     if (checkRecycleTime <= countRecycleTime) countRecycleTime = 0.f;
     BaseMove();
-}
-
-void AICarMovementCtl::Appear() {
-    // placeholder: the fade-in tints carBodyAppearMat and wheelAppearMat white with alpha appearCount and
-    // then gives the body and wheel renderers their normal materials (no fade materials exist yet).
-    if (!appearFlag) return;
-    appearCount += time().dt();
-    if (appearCount >= kAppearTime) {
-        appearCount = 0.f;
-        appearFlag = false;
-    }
 }
 
 void AICarMovementCtl::BaseMove() {

@@ -12,6 +12,10 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 
+namespace eng {
+class Shading;
+}  // namespace eng
+
 namespace city {
 
 class CarController;
@@ -54,8 +58,12 @@ class AICarMovementCtl : public eng::Comp {
     float reduceT = 0.f;
     float rotationSpeed = 0.f;
     float WheelRotationValue = 10.f;
-    bool iscross = false;  ///< the car must wait at a crossing
-    std::vector<eng::Ref<eng::Node>> wheels;
+    bool iscross = false;                     ///< the car must wait at a crossing
+    eng::Ref<eng::Shading> carBodyAppearMat;  ///< tinted white with the fade's alpha while the car appears
+    eng::Ref<eng::Shading> carBodyNormalMat;  ///< the body renderers' own material once it has appeared
+    eng::Ref<eng::Shading> wheelAppearMat;
+    eng::Ref<eng::Shading> wheelNormalMat;    ///< shared by the wheel renderers once it has appeared
+    std::vector<eng::Ref<eng::Node>> wheels;  ///< the wheel objects whose material is swapped
     bool appearFlag = false;
     float appearCount = 0.f;
     eng::Ref<AICarForwardCheck> forwardCheck;
@@ -79,8 +87,11 @@ class AICarMovementCtl : public eng::Comp {
     void onFrame() override;
     void onTriggerBegin(const eng::TriggerHit& h) override;
 
-  private:
+    /// The fade-in of one frame while appearFlag is set: the appear materials' alpha follows appearCount;
+    /// after kAppearTime the body and the wheels get their normal materials.
     void Appear();
+
+  private:
     /// The one-way rule: lane 1 drops to lane 0 on a one-way road.
     void OneWay(const RoadPointInfo* next);
     /// Moves the targets on to next (none keeps them).

@@ -2,6 +2,8 @@
 // the lane, the heading limit at rest and rolling on while braking.
 #include <cmath>
 
+#include "engine/render/MeshDraw.h"
+#include "engine/render/Shading.h"
 #include "game/ai/AICarMovementCtl.h"
 #include "game/ai/tests/TrafficFixture.h"
 #include "game/city/RoadInfo.h"
@@ -131,6 +133,51 @@ TEST_F(OlderDriverTest, ABrakingCarRollsOnUntilItStops) {
     EXPECT_FLOAT_EQ(d->speed, 0.f);
     EXPECT_FLOAT_EQ(d->dummyspeed, 0.f);
     EXPECT_NEAR(d->node()->pos().z, 0.5f, 0.03f);
+}
+
+// The fade-in: the appear materials turn from clear to opaque white over 0.95 s, then the body renderers get
+// copies of their normal material and the wheels share theirs.
+TEST_F(OlderDriverTest, AnAppearingCarFadesInAndThenWearsItsNormalMaterials) {
+    auto bodyAppear = eng::Shading::make(eng::ShadingKind::Fade, eng::Colour(1.f, 1.f, 1.f, 0.f));
+    auto wheelAppear = eng::Shading::make(eng::ShadingKind::Fade, eng::Colour(1.f, 1.f, 1.f, 0.f));
+    auto bodyNormal = eng::Shading::make(eng::ShadingKind::Lit, eng::Colour(0.8f, 0.1f, 0.1f, 1.f));
+    auto wheelNormal = eng::Shading::make(eng::ShadingKind::Lit, eng::Colour(0.1f, 0.1f, 0.1f, 1.f));
+    AICarMovementCtl* d = driver(eng::vec3(0.f));
+    d->moveFlag = false;
+    auto drawn = [&](const char* name, const std::shared_ptr<eng::Shading>& m) {
+        eng::Node* n = world().create(name, d->node());
+        auto* draw = n->add<eng::MeshDraw>();
+        draw->setShared(m);
+        return draw;
+    };
+    eng::MeshDraw* body = drawn("Body", bodyAppear);
+    std::vector<eng::MeshDraw*> wheels;
+    for (const char* w : {"WheelFL", "WheelFR", "WheelBL", "WheelBR"}) {
+        wheels.push_back(drawn(w, wheelAppear));
+        d->wheels.emplace_back(wheels.back()->node());
+    }
+    d->carBodyObj = {body->node()};
+    d->carBodyAppearMat = bodyAppear.get();
+    d->wheelAppearMat = wheelAppear.get();
+    d->carBodyNormalMat = bodyNormal.get();
+    d->wheelNormalMat = wheelNormal.get();
+    d->appearFlag = true;
+
+    advance(0.9f);
+    EXPECT_TRUE(d->appearFlag);
+    EXPECT_NEAR(bodyAppear->alpha(), 0.9f, 0.021f);
+    EXPECT_NEAR(wheelAppear->alpha(), 0.9f, 0.021f);
+    EXPECT_EQ(body->current(), bodyAppear.get());
+    advance(0.1f);
+    EXPECT_FALSE(d->appearFlag);
+    EXPECT_FLOAT_EQ(d->appearCount, 0.f);
+    ASSERT_TRUE(body->hasOwn()) << "the body keeps a copy of its own";
+    EXPECT_NE(body->current(), bodyNormal.get());
+    EXPECT_EQ(body->current()->colour(), bodyNormal->colour());
+    for (eng::MeshDraw* w : wheels) {
+        EXPECT_EQ(w->current(), wheelNormal.get());
+        EXPECT_FALSE(w->hasOwn());
+    }
 }
 
 }  // namespace
