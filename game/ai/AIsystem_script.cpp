@@ -136,7 +136,11 @@ void AIsystem_script::BaseMove() {
             speed = 0.f;
     } else {
         MoveTo();
+        const eng::vec3 aimedAt = target;
         ChangeTarget();
+        // Steer at the new target from this frame on: the old one may lie behind a car that braked past it,
+        // and a stop right after would leave the motor turning the car round toward it.
+        if (target != aimedAt) moveDirection = DirectionTo(target);
     }
     if (AICarMotor* m = motor.get()) {
         m->movementDirection = moveDirection;
@@ -163,10 +167,14 @@ void AIsystem_script::CheckCross() {
     if (!pass) obstacleFlag = true;
 }
 
-void AIsystem_script::MoveTo() {
-    const eng::vec3 d = target - node()->pos();
+eng::vec3 AIsystem_script::DirectionTo(eng::vec3 p) const {
+    const eng::vec3 d = p - node()->pos();
     const float len = eng::length(d);
-    moveDirection = len > 0.00001f ? d / len : eng::vec3(0.f);
+    return len > 0.00001f ? d / len : eng::vec3(0.f);
+}
+
+void AIsystem_script::MoveTo() {
+    moveDirection = DirectionTo(target);
     if (speed < MaxSpeed) speed += time().dt();
 }
 
@@ -180,7 +188,11 @@ void AIsystem_script::SetTarget() {
 void AIsystem_script::ChangeTarget() {
     if (!CurrentTarget || !PrevTarget) return;
     const eng::vec3 local = node()->toLocal(target);
-    if (!(std::fabs(local.z) <= kTargetReachAlong && std::fabs(local.x) < kTargetReachSide)) return;
+    // Level with the target, or past it: a car that braked for an obstacle (no target change while it
+    // brakes) may stand beyond its target and would otherwise turn round to drive back to it.
+    if (!((std::fabs(local.z) <= kTargetReachAlong || local.z < 0.f) &&
+          std::fabs(local.x) < kTargetReachSide))
+        return;
     RoadPointNew* cur = CurrentTarget;
     if (!cur->crossFlag) {
         RoadPointNew* next = PrevTarget == cur->GetLinkPoint(0) ? cur->GetLinkPoint(1) : cur->GetLinkPoint(0);

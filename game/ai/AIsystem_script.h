@@ -83,7 +83,7 @@ class AIsystem_script : public eng::Comp {
     void SendRay();
     /// Wanted direction and speed toward the target; nothing else.
     void MoveTo();
-    /// Moves the targets on when the car is level with its target.
+    /// Moves the targets on when the car is level with its target or has passed it.
     void ChangeTarget();
     /// Holds the car when it heads into a crossing whose axis has red.
     void CheckCross();
@@ -125,6 +125,8 @@ class AIsystem_script : public eng::Comp {
     eng::Body* Rigidbody() const;
     /// One forward ray from origin; true on a hit.
     bool ForwardRay(eng::Node* origin, float length, eng::RayHit& hit) const;
+    /// The unit vector from the car to p; zero when it stands on p.
+    eng::vec3 DirectionTo(eng::vec3 p) const;
     /// Orders the pedestrian hit to jump aside from this car; true when he was ordered.
     bool OrderDodge(eng::Node* hitNode);
     /// The pool's lane offset of lane i, or 0.

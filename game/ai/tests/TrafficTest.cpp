@@ -61,6 +61,30 @@ TEST_F(DriverTest, NothingChangesUntilTheCarIsLevelWithItsTarget) {
     EXPECT_EQ(c->CurrentTarget, pt(r, 1));
 }
 
+// A car that braked for a car ahead may stand past its target point (no target change while it brakes).
+// Moving on, it takes the next point and keeps facing its way; it used to aim back at the point behind it,
+// and a stop right after left its motor turning it round to face the queue behind.
+TEST_F(DriverTest, ACarStandingPastItsTargetMovesOnWithoutTurningRound) {
+    for (const float past : {2.4f, 4.f}) {
+        RoadInfoNew* r = road("R", {{0, 0, 0}, {0, 0, 25}, {0, 0, 50}, {0, 0, 75}});
+        AIsystem_script* c = car(eng::vec3(0.f));
+        aim(c, pt(r, 1), pt(r, 0));
+        c->node()->setPos(c->target + eng::vec3(0.f, 0.f, past));
+        c->moveFlag = true;
+        eng::Node* ahead =
+            box("CarAhead", c->node()->pos() + eng::vec3(0.f, 0.6f, 8.f), "Car", eng::vec3(2.f, 1.4f, 4.f));
+        frame();
+        EXPECT_EQ(c->CurrentTarget, pt(r, 2)) << past << " past";
+        EXPECT_GT(c->moveDirection.z, 0.99f) << past << " past";
+        advance(1.f);
+        EXPECT_TRUE(c->obstacleFlag) << past << " past";
+        EXPECT_GT(c->node()->fwd().z, 0.99f) << past << " past: the car turned round";
+        world().destroyLater(c->node());
+        world().destroyLater(ahead);
+        frame();
+    }
+}
+
 TEST_F(DriverTest, ADeadEndKeepsTheTargetsInsteadOfReadingNone) {
     RoadInfoNew* r = road("R", {{0, 0, 0}, {0, 0, 25}, {0, 0, 50}});
     AIsystem_script* c = levelWith(pt(r, 2), pt(r, 1), 0);  // the end joins nothing: slot 1 empty
