@@ -6,20 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
+#include "bench/BakedCityBench.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
 #include "engine/scene/SceneDesc.h"
-#include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
-#include "engine/store/KvStore.h"
-#include "engine/ui/Ui.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIController.h"
 #include "game/city/CitySenceController.h"
@@ -28,9 +21,6 @@
 #include "game/city/RoadInfoNew.h"
 #include "game/city/VirtualMapController.h"
 #include "game/city/roadInfoListNew.h"
-#include "game/foundation/GameContext.h"
-#include "game/foundation/GlobalInf.h"
-#include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
 
 namespace {
@@ -45,46 +35,15 @@ std::unique_ptr<eng::Template> templateOf(const char* text, const char* name) {
 
 // The city as the game runs it, with a player stand-in on the ring road and bare persons and cars wherever
 // the scene has no templates of its own yet.
-struct City {
-    std::unique_ptr<eng::KvStore> store = eng::makeMemoryKv();
-    std::unique_ptr<eng::Engine> engine;
+struct City : BakedCityBench {
     std::unique_ptr<eng::Template> person, car;
     city::CitySenceController* mode = nullptr;
     city::NPCPoolController* pool = nullptr;
     city::AICarPoolController* cars = nullptr;
-    city::PlayerController* player = nullptr;
     city::RoadInfoNew* road = nullptr;
 
-    City() {
-        eng::Log::setEcho(false);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.store = store.get();
-        cfg.seedGiven = true;
-        engine = std::make_unique<eng::Engine>(cfg);
-        city::GameContext::bind(engine.get());
-        std::string err;
-        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "bench"}, err);
-        eng::installPhysics(*engine);
-        engine->addModule(std::make_unique<eng::Ui>(*engine));
-        engine->addModule(std::make_unique<eng::Animation>());
-        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
-        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
-        if (render) engine->addModule(std::move(render));
-        eng::res().setRoots(eng::defaultAssetRoots());
-        city::GlobalInf::firstOpenGameFlag = false;
-        city::GlobalInf::gameState = 7;
-        city::GlobalInf::gameLevel = 3;
-        if (!scenes->readBuildList() || !scenes->activateNow("Trivanes")) return;
-        player = city::PlayerController::instance.get();
-        if (!player) {
-            eng::Node* n = engine->world().create("Player");
-            n->setLayer("Player");
-            auto* h = n->add<city::HealthController>();
-            h->playerFlag = true;
-            player = n->add<city::PlayerController>();
-            player->healCtl = h;
-        }
+    City() : BakedCityBench(1) {
+        if (!player) return;
         mode = city::CitySenceController::instance.get();
         pool = city::NPCPoolController::instance.get();
         cars = city::AICarPoolController::instance.get();

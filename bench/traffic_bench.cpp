@@ -7,18 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
+#include "bench/BakedCityBench.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/Scenes.h"
-#include "engine/store/KvStore.h"
-#include "engine/ui/Ui.h"
 #include "game/ai/AICarMotor.h"
 #include "game/ai/AICarPoolController.h"
 #include "game/ai/AIsystem_script.h"
@@ -26,9 +19,6 @@
 #include "game/city/RoadInfoNew.h"
 #include "game/city/RoadPointNew.h"
 #include "game/city/roadInfoListNew.h"
-#include "game/foundation/GameContext.h"
-#include "game/foundation/GlobalInf.h"
-#include "game/player/HealthController.h"
 #include "game/player/PlayerController.h"
 
 namespace {
@@ -38,46 +28,14 @@ constexpr float kStep = 0.02f;
 const eng::vec3 kStand(-100.f, 0.f, 41.f);
 
 // The city as the game runs it, the player's stand-in on a sidewalk, free roam left to fill its traffic cap.
-struct Traffic {
-    std::unique_ptr<eng::KvStore> store = eng::makeMemoryKv();
-    std::unique_ptr<eng::Engine> engine;
+struct Traffic : BakedCityBench {
     city::AICarPoolController* cars = nullptr;
-    city::PlayerController* player = nullptr;
     city::RoadPointNew *spotCur = nullptr, *spotPrev = nullptr;
     eng::vec3 spot{0.f};
     float frameTime = 0.f;  // engine time left over from the last frame's physics steps
 
-    Traffic() {
-        eng::Log::setEcho(false);
-        eng::EngineConfig cfg;
-        cfg.headless = true;
-        cfg.store = store.get();
-        cfg.seed = 3;
-        cfg.seedGiven = true;
-        engine = std::make_unique<eng::Engine>(cfg);
-        city::GameContext::bind(engine.get());
-        std::string err;
-        auto render = eng::Renderer::create({eng::RenderConfig::Kind::Null, 800, 480, "bench"}, err);
-        eng::installPhysics(*engine);
-        engine->addModule(std::make_unique<eng::Ui>(*engine));
-        engine->addModule(std::make_unique<eng::Animation>());
-        engine->addModule(std::make_unique<eng::Audio>(eng::Audio::makeBackend(true)));
-        auto* scenes = engine->addModule(std::make_unique<eng::Scenes>(*engine));
-        if (render) engine->addModule(std::move(render));
-        eng::res().setRoots(eng::defaultAssetRoots());
-        city::GlobalInf::firstOpenGameFlag = false;
-        city::GlobalInf::gameState = 7;
-        city::GlobalInf::gameLevel = 3;
-        if (!scenes->readBuildList() || !scenes->activateNow("Trivanes")) return;
-        player = city::PlayerController::instance.get();
-        if (!player) {
-            eng::Node* n = engine->world().create("Player");
-            n->setLayer("Player");
-            auto* h = n->add<city::HealthController>();
-            h->playerFlag = true;
-            player = n->add<city::PlayerController>();
-            player->healCtl = h;
-        }
+    Traffic() : BakedCityBench(3) {
+        if (!player) return;
         cars = city::AICarPoolController::instance.get();
         if (!cars) return;
         // A minute of free roam fills the cap round the player.
