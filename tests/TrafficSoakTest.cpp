@@ -37,7 +37,24 @@ namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
 constexpr int kSampleFrames = 15;  // 0.5 s
-const eng::vec3 kStands[] = {{-100, 0, 41}, {0, 0, -41}, {100, 0, 41}, {0, 0, 141}};
+
+// The player's stands: on a sidewalk, 9 beside the middle of a first-district street (away from its crossings
+// and start labels), read from the baked city: (-100, 41) by MW, (0, -41) by RB2, (100, 41) by ME and
+// (0, 141) by RT2. side is along the road's right axis.
+struct Stand {
+    int road;
+    float side;
+};
+constexpr Stand kStands[] = {{14, 1.f}, {1, -1.f}, {16, 1.f}, {4, 1.f}};
+
+eng::vec3 StandAt(const Stand& s) {
+    const roadInfoListNew* list = roadInfoListNew::instance.get();
+    const RoadInfoNew* r = list ? list->RoadAt(s.road) : nullptr;
+    if (!r || r->roadPointList.size() < 2) return eng::vec3(0.f);
+    const RoadPointNew& a = r->roadPointList.front();
+    const eng::vec3 mid = (a.position + r->roadPointList.back().position) * 0.5f;
+    return mid + a.right * (9.f * s.side);
+}
 
 double envNumber(const char* name, double fallback) {
     const char* v = std::getenv(name);
@@ -111,11 +128,15 @@ class TrafficRun : public CityHarness {
         ASSERT_TRUE(pool && player);
         ASSERT_EQ(pool->aiCarPreferb.size(), 8u);
         for (const auto& t : pool->aiCarPreferb) ASSERT_TRUE(t) << "the pool's traffic templates";
+        std::vector<eng::vec3> stands;
+        for (const Stand& s : kStands) stands.push_back(StandAt(s));
+        ASSERT_NEAR(eng::distance(stands[0], eng::vec3(-100.f, 0.f, 41.f)), 0.f, 0.01f)
+            << "the first district moved";
         const int frames = static_cast<int>(minutes * 60.0 / kFrame);
         const int moveEvery = static_cast<int>(120.0 / kFrame);
         std::vector<AIsystem_script*> before;
         for (int f = 0; f < frames; ++f) {
-            if (f % moveEvery == 0) Place(kStands[(f / moveEvery) % 4]);
+            if (f % moveEvery == 0) Place(stands[static_cast<size_t>((f / moveEvery) % 4)]);
             engine->runFrame(kFrame);
             if (f % kSampleFrames != 0) continue;
             const double t = f * kFrame;
@@ -252,8 +273,8 @@ void Soak1(uint64_t seed) {
         EXPECT_EQ(run.badLists, 0);
         EXPECT_EQ(soak.wrongLight, 0);
         EXPECT_EQ(soak.wrongExit, 0);
-        // Measured: about 23 entries a minute with the shipped light times and speeds (see the notes); the
-        // flow bound is held at 20 until the content is tuned for more.
+        // Measured: 24 entries a minute with the shipped light times, speeds and cap (see the notes); the
+        // issue's 30 needs more cars or quicker starts than the driver's 1 u/s², so the bound is held at 20.
         EXPECT_GE(static_cast<double>(soak.entries), 20.0 * minutes);
         EXPECT_GT(run.placed, 0);
     }
@@ -269,7 +290,8 @@ TEST(TrafficSoak, APoliceChaseEndsBesideThePlayerAndLeavingFreeRoamClearsIt) {
     PlayerController* player = PlayerController::instance.get();
     AICarPoolController* pool = AICarPoolController::instance.get();
     ASSERT_TRUE(player && pool && PoliceLevelCtl::instance);
-    player->node()->setPos(eng::vec3(-100.f, 0.f, 41.f));
+    const eng::vec3 stand = StandAt(kStands[0]);
+    player->node()->setPos(stand);
     if (HealthController* h = player->healCtl.get()) h->maxHealthVal = h->healthVal = 100000.f;
     PoliceCar* done = nullptr;
     AIController* officer = nullptr;
@@ -278,7 +300,7 @@ TEST(TrafficSoak, APoliceChaseEndsBesideThePlayerAndLeavingFreeRoamClearsIt) {
     for (int f = 0; f < frames && !drew; ++f) {
         // Offences keep the score in level 2's band.
         PoliceLevelCtl::score = 40;
-        player->node()->setPos(eng::vec3(-100.f, 0.f, 41.f));
+        player->node()->setPos(stand);
         run.engine->runFrame(kFrame);
         if (!done)
             for (const auto& c : pool->enableList)
