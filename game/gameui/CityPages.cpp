@@ -1,37 +1,21 @@
 #include "game/gameui/CityPages.h"
 
-#include <set>
-#include <string>
-
-#include "engine/core/Log.h"
-#include "engine/core/Node.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/Spawn.h"
+#include "game/foundation/PageOpener.h"
 
 namespace city {
 namespace {
-std::set<std::string, std::less<>>& failedPaths() {
-    static std::set<std::string, std::less<>> s;
-    return s;
+PageOpener& opener() {
+    static PageOpener o("city page", "its opening is skipped");
+    return o;
 }
 }  // namespace
 
 eng::Node* CityPages::Open(eng::World& w, std::string_view path, eng::Node* parent) {
-    if (failedPaths().count(path)) return nullptr;
-    eng::Ref<eng::Template> t = eng::res().tmpl(path);
-    eng::Node* page = t ? eng::spawn(w, t, parent) : nullptr;
-    if (!page) {
-        failedPaths().emplace(path);
-        eng::Log::error("city page \"" + std::string(path) + "\" cannot be opened; its opening is skipped");
-        return nullptr;
-    }
-    page->setLocalPos(eng::vec3(0.f));
-    page->setLocalScale(eng::vec3(1.f));
-    return page;
+    return opener().Open(w, path, parent);
 }
 
 void CityPages::resetForTest() {
-    failedPaths().clear();
+    opener().Forget();
 }
 
 }  // namespace city

@@ -1,35 +1,21 @@
 #include "game/menu/MenuPages.h"
 
-#include <set>
-
-#include "engine/core/Log.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/Spawn.h"
+#include "game/foundation/PageOpener.h"
 
 namespace city {
 namespace {
-std::set<std::string, std::less<>>& failedPaths() {
-    static std::set<std::string, std::less<>> s;
-    return s;
+PageOpener& opener() {
+    static PageOpener o("menu page", "its button does nothing");
+    return o;
 }
 }  // namespace
 
 eng::Node* MenuPages::Open(eng::World& w, std::string_view path, eng::Node* parent) {
-    if (failedPaths().count(path)) return nullptr;
-    eng::Ref<eng::Template> t = eng::res().tmpl(path);
-    eng::Node* page = t ? eng::spawn(w, t, parent) : nullptr;
-    if (!page) {
-        failedPaths().emplace(path);
-        eng::Log::error("menu page \"" + std::string(path) + "\" cannot be opened; its button does nothing");
-        return nullptr;
-    }
-    page->setLocalPos(eng::vec3(0.f));
-    page->setLocalScale(eng::vec3(1.f));
-    return page;
+    return opener().Open(w, path, parent);
 }
 
 void MenuPages::resetForTest() {
-    failedPaths().clear();
+    opener().Forget();
 }
 
 }  // namespace city
