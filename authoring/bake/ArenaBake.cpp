@@ -1,4 +1,5 @@
 #include "authoring/bake/ArenaBake.h"
+#include "authoring/bake/TemplateFile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -277,33 +278,17 @@ int ArenaBake::Main(const std::string& outDir) {
     for (const std::string& path : Paths()) {
         std::optional<eng::Json> t = Make(path);
         const std::filesystem::path target = std::filesystem::path(outDir) / "templates" / (path + ".json");
-        std::error_code ec;
-        std::filesystem::create_directories(target.parent_path(), ec);
-        // Written the way every tool saves a template, so loading and saving it again changes nothing.
-        std::string text;
-        {
-            eng::Engine e;
-            std::string descError;
-            std::shared_ptr<eng::SceneDesc> desc =
-                eng::descFromJson(*t, eng::dumpJson(*t), target.string(), descError);
-            if (!desc) {
+        std::string descError;
+        switch (TemplateFile::Write(*t, target, descError)) {
+            case TemplateFile::Result::Written:
+                break;
+            case TemplateFile::Result::BadTemplate:
                 eng::Log::error(target.string() + ": " + descError);
                 rc = 1;
-                continue;
-            }
-            eng::BuildOptions build;
-            build.release = false;
-            std::vector<eng::Node*> roots = eng::buildDesc(e.world(), *desc, build);
-            eng::WriteOptions opts;
-            opts.kind = "template";
-            opts.name = (*t)["name"].get<std::string>();
-            text = eng::writeObjectsText(roots, opts);
-        }
-        std::ofstream o(target);
-        o << text;
-        if (!o) {
-            eng::Log::error(target.string() + ": cannot be written");
-            rc = 1;
+                break;
+            case TemplateFile::Result::NotWritten:
+                rc = 1;
+                break;
         }
     }
     return rc;

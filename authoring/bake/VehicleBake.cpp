@@ -1,4 +1,5 @@
 #include "authoring/bake/VehicleBake.h"
+#include "authoring/bake/TemplateFile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -455,33 +456,17 @@ int VehicleBake::Main(const std::string& assetsDir, const std::string& outDir) {
         }
         const std::filesystem::path target =
             std::filesystem::path(outDir) / "templates" / (spec.value("path", std::string()) + ".json");
-        std::error_code ec;
-        std::filesystem::create_directories(target.parent_path(), ec);
-        // Written the way every tool saves a template, so loading and saving it again changes nothing.
-        std::string text;
-        {
-            eng::Engine e;
-            std::string descError;
-            std::shared_ptr<eng::SceneDesc> desc =
-                eng::descFromJson(*t, eng::dumpJson(*t), target.string(), descError);
-            if (!desc) {
+        std::string descError;
+        switch (TemplateFile::Write(*t, target, descError)) {
+            case TemplateFile::Result::Written:
+                break;
+            case TemplateFile::Result::BadTemplate:
                 eng::Log::error(eng::fileMessage(file, pos, descError));
                 rc = 1;
-                continue;
-            }
-            eng::BuildOptions build;
-            build.release = false;
-            std::vector<eng::Node*> roots = eng::buildDesc(e.world(), *desc, build);
-            eng::WriteOptions opts;
-            opts.kind = "template";
-            opts.name = (*t)["name"].get<std::string>();
-            text = eng::writeObjectsText(roots, opts);
-        }
-        std::ofstream o(target);
-        o << text;
-        if (!o) {
-            eng::Log::error(target.string() + ": cannot be written");
-            rc = 1;
+                break;
+            case TemplateFile::Result::NotWritten:
+                rc = 1;
+                break;
         }
     }
     return rc;
