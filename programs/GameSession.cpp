@@ -90,7 +90,15 @@ int GameSession::open(const AppOptions& o, eng::InputFeed script, const Extras& 
     rc.w = o.screenW;
     rc.h = o.screenH;
     rc.title = "City";
-    auto renderer = eng::Renderer::create(rc, error);
+    std::unique_ptr<eng::Renderer> renderer;
+    if (extras.backend) {
+        if (auto b = extras.backend(error)) {
+            renderer = std::make_unique<eng::Renderer>(std::move(b));
+            renderer->canvas().setSize(o.screenW, o.screenH);
+        }
+    } else {
+        renderer = eng::Renderer::create(rc, error);
+    }
     if (!renderer) {
         std::fprintf(
             stderr, "game: %s%s\n", error.c_str(),

@@ -11,6 +11,7 @@
 #include "programs/AppFlags.h"
 
 namespace eng {
+class Backend;
 class Engine;
 class KvStore;
 class Renderer;
@@ -29,6 +30,9 @@ class GameSession {
     struct Extras {
         /// The stand-in host's wall clock (seconds since the epoch); empty: the system clock.
         std::function<int64_t()> wallClock;
+        /// A rendering backend of the caller's instead of the one the options ask for (a headless run that
+        /// draws only the frames it captures); empty: the options decide.
+        std::function<std::unique_ptr<eng::Backend>(std::string& error)> backend;
     };
 
     GameSession();

@@ -3,13 +3,18 @@
 // test from the data folder the launches share. The pilot's server clock goes on across the launches.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,9 +28,11 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Scenes.h"
 #include "engine/store/KvStore.h"
+#include "engine/ui/SpriteWidget.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiBox.h"
 #include "game/ai/AIController.h"
 #include "game/city/GameController.h"
 #include "game/city/NPCPoolController.h"
@@ -35,12 +42,14 @@
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameUIController.h"
 #include "game/gameui/MyVexuJoyStick.h"
+#include "game/gameui/PauseUIControllor.h"
 #include "game/gameui/RatePageController.h"
 #include "game/gameui/TaskEndUIController.h"
 #include "game/menu/MenuSenceBackBtnCtl.h"
 #include "game/menu/MenuSenceController.h"
 #include "game/menu/MenuSenceTutorialController.h"
 #include "game/menu/StartMenuController.h"
+#include "game/missions/DeadUIControllor.h"
 #include "game/missions/GameSenceTutorialController.h"
 #include "game/missions/GunKillingModeControllor.h"
 #include "game/missions/TaskBoxUIController.h"
@@ -50,6 +59,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/VechicleController.h"
 #include "programs/GameSession.h"
+#include "tests/pilot/LoopSteps.h"
 #include "tests/pilot/ScenarioPilot.h"
 
 namespace city::test {
@@ -63,8 +73,109 @@ fs::path loopDir(const char* name) {
     return fs::path(CITY_LOOP_DIR) / name;
 }
 
-void check(bool ok, const std::string& what) {
-    if (!ok) throw PilotFailure("check failed: " + what);
+// The mean brightness of 16 x 10 cells of a picture: enough to tell two screens apart.
+std::vector<float> coarse(const eng::Image& img) {
+    std::vector<float> cells;
+    const int cw = img.w / 16, ch = img.h / 10;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const eng::vec4 m = img.mean(x * cw, y * ch, cw, ch);
+            cells.push_back((m.r + m.g + m.b) / 3.f);
+        }
+    return cells;
+}
+
+// Whether a picture shows something at a widget's box: the colour of its inside stands out from the band
+// just around it (a sprite drawn over the city or a page), or the box holds a shape's edges (an empty star
+// of the panel's own shade).
+bool standsOut(const eng::Image& img, eng::vec2 centre, eng::vec2 size, std::string& how) {
+    const int x0 = static_cast<int>(centre.x - size.x / 2), y0 = static_cast<int>(centre.y - size.y / 2);
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y), band = 6;
+    const eng::vec4 inside = img.mean(x0 + w / 4, y0 + h / 4, w / 2, h / 2);
+    const eng::vec4 around = (img.mean(x0 - band - 2, y0, band, h) + img.mean(x0 + w + 2, y0, band, h) +
+                              img.mean(x0, y0 - band - 2, w, band) + img.mean(x0, y0 + h + 2, w, band)) /
+                             4.f;
+    const float d = eng::length(eng::vec3(inside) - eng::vec3(around));
+    const auto rgb = [](const eng::vec4& c) {
+        return "(" + std::to_string(static_cast<int>(c.r)) + ", " + std::to_string(static_cast<int>(c.g)) +
+               ", " + std::to_string(static_cast<int>(c.b)) + ")";
+    };
+    // The spread of brightness over the box: an outlined shape of the panel's own shade still has edges.
+    double sum = 0.0, sq = 0.0;
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const glm::u8vec4 px = img.at(x, y);
+            const double b = (px.r + px.g + px.b) / 3.0;
+            sum += b;
+            sq += b * b;
+            ++n;
+        }
+    const double spread = n > 0 ? std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n))) : 0.0;
+    how = "inside " + rgb(inside) + ", around " + rgb(around) + ", spread " +
+          std::to_string(static_cast<int>(spread));
+    return d > 15.f || spread > 8.0;
+}
+
+void widgetDrawn(ScenarioPilot& p, const eng::Image& img, eng::Node* n, const std::string& what) {
+    check(n && p.tappable(n), what + " shown and reachable");
+    const eng::UiBox* box = n->find<eng::UiBox>();
+    check(box, what + " has a box");
+    std::string how;
+    const bool drawn = standsOut(img, p.pixelOf(n), box->size(), how);
+    check(drawn, what + " drawn at its place (" + how + ")");
+    p.log(what + " drawn: " + how);
+}
+
+void pauseButtonDrawn(ScenarioPilot& p, const eng::Image& img, const std::string& where) {
+    const GameUIController* hud = GameUIController::instance.get();
+    widgetDrawn(p, img, hud && hud->pauseBtn ? hud->pauseBtn->node() : nullptr,
+                "the pause button in " + where);
+}
+
+void playButtonDrawn(ScenarioPilot& p, const eng::Image& img) {
+    widgetDrawn(p, img, p.find("UIRoot/MenuRoot/StartMenu/startMenuObj/playBtn"), "the start menu's Play");
+}
+
+// The result page's three star places each show a star or an empty star over the page.
+void starsDrawn(ScenarioPilot& p, const eng::Image& img, TaskEndUIController* page) {
+    for (size_t i = 0; i < 3; ++i) {
+        eng::Node* star = i < page->stars.size() ? page->stars[i].get() : nullptr;
+        eng::Node* empty = i < page->emptyStars.size() ? page->emptyStars[i].get() : nullptr;
+        eng::Node* shown = star && star->isActive() ? star : empty;
+        check(shown && shown->isActive(), "star place " + std::to_string(i) + " shows a sprite");
+        const eng::SpriteWidget* sprite = shown->find<eng::SpriteWidget>();
+        check(sprite, "star place " + std::to_string(i) + " is a sprite");
+        std::string how;
+        const eng::vec2 size(static_cast<float>(sprite->width()), static_cast<float>(sprite->height()));
+        const bool drawn = standsOut(img, p.pixelOf(shown), size, how);
+        check(drawn, "star place " + std::to_string(i) + " drawn (" + how + ")");
+        p.log("star place " + std::to_string(i) + (shown == star ? " star" : " empty star") + ": " + how);
+    }
+}
+
+// A milestone of the loop drawn offscreen into screens/loop/<n>_<name>.png, with its coarse picture
+// beside it, and checked to differ from milestone n - 1 (taken by this launch or an earlier scenario).
+eng::Image milestone(ScenarioPilot& p, int n, const std::string& name) {
+    const fs::path dir(CITY_SCREENS_DIR);
+    const eng::Image img = p.shot((dir / (std::to_string(n) + "_" + name + ".png")).string());
+    const std::vector<float> cells = coarse(img);
+    {
+        std::ofstream out(dir / (std::to_string(n) + ".cells"));
+        for (float c : cells) out << c << " ";
+    }
+    if (n > 1) {
+        std::ifstream in(dir / (std::to_string(n - 1) + ".cells"));
+        std::vector<float> before;
+        for (float c; in >> c;) before.push_back(c);
+        check(before.size() == cells.size(), "milestone " + std::to_string(n - 1) + " taken before " + name);
+        float diff = 0.f;
+        for (size_t i = 0; i < cells.size(); ++i) diff += std::abs(cells[i] - before[i]);
+        diff /= static_cast<float>(cells.size());
+        check(diff > 2.f, "milestone " + name + " differs from the one before (mean difference " +
+                              std::to_string(diff) + ")");
+    }
+    return img;
 }
 
 // The pilot's clock goes on from where the last launch of the folder left it.
@@ -75,9 +186,12 @@ int64_t readClock(const fs::path& base) {
     return t;
 }
 
+// Set by the soak: the launch's process checks for leaks after its orderly close.
+bool leakCheckAtClose = false;
+
 // Runs one launch in a child process; its failures are printed there and come back as its exit status.
 int launch(const fs::path& base, unsigned long long seed, bool sandbox,
-           const std::function<void(ScenarioPilot&)>& play) {
+           const std::function<void(ScenarioPilot&)>& play, bool shots = false) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = ::fork();
@@ -91,11 +205,16 @@ int launch(const fs::path& base, unsigned long long seed, bool sandbox,
             l.sandboxPurchases = sandbox;
             l.clockStart = readClock(base);
             l.logPath = (base / "pilot.log").string();
+            l.shots = shots;
             pilot.open(l);
             play(pilot);
             const int64_t end = pilot.clock();
             pilot.close();
             std::ofstream(base / "clock") << end;
+#if defined(__SANITIZE_ADDRESS__)
+            if (leakCheckAtClose && __lsan_do_recoverable_leak_check() != 0)
+                throw PilotFailure("leaks (listed above)");
+#endif
         } catch (const std::exception& e) {
             std::fprintf(stderr, "pilot: %s\n", e.what());
             code = 1;
@@ -108,10 +227,6 @@ int launch(const fs::path& base, unsigned long long seed, bool sandbox,
     ::waitpid(pid, &status, 0);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string sceneName(ScenarioPilot& p) {
-    return p.session().scenes().sceneName();
 }
 
 std::string tutorialState() {
@@ -145,10 +260,6 @@ int playerCars(ScenarioPilot& p) {
     return n;
 }
 
-eng::Node* nodeOf(const eng::Ref<eng::TapListener>& b) {
-    return b ? b->node() : nullptr;
-}
-
 // Follows every change of the tutorial's state from its current one (a state may last less than a frame).
 void follow(std::vector<int>& seen) {
     GameSenceTutorialController* t = GameSenceTutorialController::instance.get();
@@ -173,6 +284,8 @@ void playTutorialOpening(ScenarioPilot& p) {
     check(hud && player && hud->joyStick, "the HUD with its stick and the player in the city");
 
     p.step("the welcome", 300, "WELCOME", in(S::WELCOME), watch, tutorialState);
+    p.frames(40);  // the panel's opening
+    milestone(p, 1, "tutorial_welcome");
     p.tap(nodeOf(tut()->continueBtn), "continue");
     p.step("the camera hint", 200, "MOVE", in(S::MOVE), watch, tutorialState);
     p.swipe(-354.f);
@@ -321,39 +434,37 @@ std::vector<int> tutorialSteps(const fs::path& analytics) {
     return steps;
 }
 
-StartMenuController* startMenu(ScenarioPilot& p) {
-    for (eng::Node* r : p.session().engine().world().roots())
-        for (StartMenuController* m : r->findAllBelow<StartMenuController>())
-            if (m->node()->isActive()) return m;
-    return nullptr;
-}
-
 // Scenario A: a first launch on an empty folder played by the screen through the whole tutorial into free
 // roam, then a restart that opens the menu with what the stand-in host and the tutorial left.
 TEST(LoopScenario, FirstLaunchThroughTheTutorialToFreeRoamThenTheMenuAfterARestart) {
     const fs::path base = loopDir("scenario-a");
     fs::remove_all(base);
     fs::create_directories(base / "data");
-    const int first = launch(base, 1, false, [](ScenarioPilot& p) {
-        p.step(
-            "the loading scene", 900, "the city with its tutorial",
-            [&] { return sceneName(p) == "Trivanes" && GameSenceTutorialController::instance; }, {},
-            [&] { return "scene " + sceneName(p); });
-        std::vector<int> seen;
-        follow(seen);
-        playTutorialOpening(p);
-        playTutorialRest(p);
-        std::vector<int> order;
-        for (S s : GameSenceTutorialController::kPlayOrder) order.push_back(static_cast<int>(s));
-        std::string got;
-        for (int s : seen) got += std::to_string(s) + " ";
-        check(seen == order, "every state in its play order, saw " + got);
-        check(GameController::instance && GameController::instance->curGameMode == GAMEMODE::NORMAL,
-              "free roam");
-        check(!GameSenceTutorialController::instance, "the tutorial gone");
-        check(playerCars(p) == 1, "one player car, found " + std::to_string(playerCars(p)));
-        p.frames(120);
-    });
+    const int first = launch(
+        base, 1, false,
+        [](ScenarioPilot& p) {
+            p.step(
+                "the loading scene", 900, "the city with its tutorial",
+                [&] { return sceneName(p) == "Trivanes" && GameSenceTutorialController::instance; }, {},
+                [&] { return "scene " + sceneName(p); });
+            std::vector<int> seen;
+            follow(seen);
+            playTutorialOpening(p);
+            playTutorialRest(p);
+            std::vector<int> order;
+            for (S s : GameSenceTutorialController::kPlayOrder) order.push_back(static_cast<int>(s));
+            std::string got;
+            for (int s : seen) got += std::to_string(s) + " ";
+            check(seen == order, "every state in its play order, saw " + got);
+            check(GameController::instance && GameController::instance->curGameMode == GAMEMODE::NORMAL,
+                  "free roam");
+            check(!GameSenceTutorialController::instance, "the tutorial gone");
+            check(playerCars(p) == 1, "one player car, found " + std::to_string(playerCars(p)));
+            p.frames(120);
+            const eng::Image roam = milestone(p, 2, "free_roam");
+            pauseButtonDrawn(p, roam, "free roam");
+        },
+        true);
     ASSERT_EQ(first, 0) << "the first launch (the pilot's lines above); folder left in " << base;
     const fs::path prefs = base / "data" / "prefs.db";
     EXPECT_EQ(saved(prefs, "firstOpenGameFlag"), "1");
@@ -387,18 +498,6 @@ constexpr const char* kStore = "UIRoot/MenuRoot/StoreMenu";
 constexpr const char* kCashPage = "UIRoot/TopLine/rechargeRoot/CashPage";
 constexpr const char* kHandGuns = "UIRoot/MenuRoot/StoreMenu/storeMenuObj/shopPageRoot/HandGunPage/Content";
 
-std::string menuPage() {
-    return MenuSenceBackBtnCtl::Describe();
-}
-
-// Waits until the widget at path can be tapped (pages open with a clip), then taps it.
-void tapWhenShown(ScenarioPilot& p, const std::string& path, int budget = 300) {
-    p.step(
-        "waiting for " + path, budget, path + " on screen", [&] { return p.tappable(p.find(path)); }, {},
-        [] { return menuPage(); });
-    p.tap(path);
-}
-
 // The store's back button refuses taps for a moment after the store opens: tap again, as a player would.
 void backToTheMainPage(ScenarioPilot& p) {
     const std::string back = std::string(kStore) + "/Top/backBtn";
@@ -423,40 +522,50 @@ TEST(LoopScenario, ALaterLaunchBuysCashAndTheRevolverAndARestartKeepsThem) {
     fs::remove(base / "pilot.log");
     const int spentBefore = std::stoi("0" + saved(base / "data" / "prefs.db", "TotalCashSpent"));
     const int earnedBefore = std::stoi("0" + saved(base / "data" / "prefs.db", "TotalCashEarned"));
-    const int first = launch(base, 1, true, [&](ScenarioPilot& p) {
-        p.step(
-            "the menu", 900, "the start menu", [&] { return sceneName(p) == "MenuSence" && startMenu(p); },
-            {}, [&] { return "scene " + sceneName(p); });
-        const int cash0 = GlobalInf::cash, gold0 = GlobalInf::gold;
-        tapWhenShown(p, "UIRoot/TopLine/topLineObj/cashBtn");
-        tapWhenShown(p, std::string(kCashPage) + "/btn0");
-        p.step(
-            "the pack credited", 600, "cash +5000", [&] { return GlobalInf::cash == cash0 + 5000; }, {},
-            [&] { return "cash " + std::to_string(GlobalInf::cash); });
-        p.frames(120);
-        check(GlobalInf::cash == cash0 + 5000, "credited once, cash " + std::to_string(GlobalInf::cash));
-        tapWhenShown(p, std::string(kCashPage) + "/backBtn");
-        p.step(
-            "the cash page closed", 300, "menu page MAINPAGE, history 0",
-            [] { return menuPage() == "menu page MAINPAGE, history 0"; }, {}, [] { return menuPage(); });
-        tapWhenShown(p, "UIRoot/MenuRoot/StartMenu/startMenuObj/storeBtn");
-        tapWhenShown(p, std::string(kStore) + "/storeMenuObj/bottomLine/handGunBtn");
-        tapWhenShown(p, std::string(kHandGuns) + "/rightBtn");
-        p.frames(30);
-        tapWhenShown(p, std::string(kHandGuns) + "/cashBuyBtn");
-        p.step(
-            "the Revolver bought", 300, "one hand gun 1",
-            [] { return StoreDateController::GetHandGunNum(1) == 1; }, {},
-            [] { return "cash " + std::to_string(GlobalInf::cash); });
-        check(GlobalInf::cash == cash0 + 5000 - 2500,
-              "the Revolver for 2500, cash " + std::to_string(GlobalInf::cash));
-        const GunsInfo* g = GlobalInf::handGunInfo.get();
-        check(g && g->damage == 35.f && g->bulletNum == 6 && std::abs(g->shotInterval - 1.f / 1.5f) < 1e-3f,
-              "the Revolver's stats equipped: damage 35, magazine 6, interval 1/1.5");
-        backToTheMainPage(p);
-        std::ofstream(base / "wallet") << GlobalInf::cash << " " << GlobalInf::gold;
-        check(GlobalInf::gold == gold0, "gold unchanged");
-    });
+    const int first = launch(
+        base, 1, true,
+        [&](ScenarioPilot& p) {
+            p.step(
+                "the menu", 900, "the start menu",
+                [&] { return sceneName(p) == "MenuSence" && startMenu(p); }, {},
+                [&] { return "scene " + sceneName(p); });
+            const int cash0 = GlobalInf::cash, gold0 = GlobalInf::gold;
+            p.frames(60);  // the start menu's opening
+            const eng::Image menu = milestone(p, 3, "start_menu");
+            playButtonDrawn(p, menu);
+            tapWhenShown(p, "UIRoot/TopLine/topLineObj/cashBtn");
+            tapWhenShown(p, std::string(kCashPage) + "/btn0");
+            p.step(
+                "the pack credited", 600, "cash +5000", [&] { return GlobalInf::cash == cash0 + 5000; }, {},
+                [&] { return "cash " + std::to_string(GlobalInf::cash); });
+            p.frames(120);
+            check(GlobalInf::cash == cash0 + 5000, "credited once, cash " + std::to_string(GlobalInf::cash));
+            tapWhenShown(p, std::string(kCashPage) + "/backBtn");
+            p.step(
+                "the cash page closed", 300, "menu page MAINPAGE, history 0",
+                [] { return menuPage() == "menu page MAINPAGE, history 0"; }, {}, [] { return menuPage(); });
+            tapWhenShown(p, "UIRoot/MenuRoot/StartMenu/startMenuObj/storeBtn");
+            tapWhenShown(p, std::string(kStore) + "/storeMenuObj/bottomLine/handGunBtn");
+            tapWhenShown(p, std::string(kHandGuns) + "/rightBtn");
+            p.frames(30);
+            tapWhenShown(p, std::string(kHandGuns) + "/cashBuyBtn");
+            p.step(
+                "the Revolver bought", 300, "one hand gun 1",
+                [] { return StoreDateController::GetHandGunNum(1) == 1; }, {},
+                [] { return "cash " + std::to_string(GlobalInf::cash); });
+            check(GlobalInf::cash == cash0 + 5000 - 2500,
+                  "the Revolver for 2500, cash " + std::to_string(GlobalInf::cash));
+            const GunsInfo* g = GlobalInf::handGunInfo.get();
+            check(
+                g && g->damage == 35.f && g->bulletNum == 6 && std::abs(g->shotInterval - 1.f / 1.5f) < 1e-3f,
+                "the Revolver's stats equipped: damage 35, magazine 6, interval 1/1.5");
+            p.frames(30);
+            milestone(p, 4, "store_revolver");
+            backToTheMainPage(p);
+            std::ofstream(base / "wallet") << GlobalInf::cash << " " << GlobalInf::gold;
+            check(GlobalInf::gold == gold0, "gold unchanged");
+        },
+        true);
     ASSERT_EQ(first, 0) << "the menu launch; folder left in " << base;
     const fs::path prefs = base / "data" / "prefs.db";
     EXPECT_EQ(saved(prefs, "handGunNum_1"), "1");
@@ -480,156 +589,6 @@ TEST(LoopScenario, ALaterLaunchBuysCashAndTheRevolverAndARestartKeepsThem) {
     EXPECT_EQ(second, 0) << "the restart; folder left in " << base;
 }
 
-GunKillingModeControllor* gunKilling() {
-    GameController* gc = GameController::instance.get();
-    return gc ? dynamic_cast<GunKillingModeControllor*>(gc->gunKillingMode.get()) : nullptr;
-}
-
-std::string missionState() {
-    std::string s = "mode ";
-    if (const GameController* gc = GameController::instance.get())
-        s += std::to_string(static_cast<int>(gc->curGameMode));
-    if (const GunKillingModeControllor* g = gunKilling())
-        s += ", kills " + std::to_string(g->killNum) + ", " + std::to_string(g->restTime) + " s left";
-    if (const PlayerController* p = PlayerController::instance.get()) {
-        const eng::vec3 at = p->node()->pos();
-        s += ", player at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")" +
-             (p->fireTarget ? " targeting" : "");
-    }
-    if (const NPCPoolController* pool = NPCPoolController::instance.get())
-        s += ", persons out " + std::to_string(pool->enableAIList.size());
-    if (const GameUIController* hud = GameUIController::instance.get()) {
-        s += ", HUD mode " + std::to_string(static_cast<int>(hud->gameMode));
-        if (hud->taskLabelUI && hud->taskLabelUI->node()->isActive()) s += ", the box up";
-        if (hud->taskCheckUI && hud->taskCheckUI->node()->isActive()) s += ", the briefing up";
-    }
-    return s;
-}
-
-// The living person out nearest to the player, or null.
-AIController* nearestPerson(float within) {
-    const PlayerController* player = PlayerController::instance.get();
-    const NPCPoolController* pool = NPCPoolController::instance.get();
-    if (!player || !pool) return nullptr;
-    AIController* best = nullptr;
-    float bestD = within;
-    for (const auto& r : pool->enableAIList) {
-        AIController* ai = r.get();
-        if (!ai || ai->dieFlag || !ai->healthCtl || ai->healthCtl->isDead || !ai->node()->isActive())
-            continue;
-        const float d = eng::distance(ai->node()->pos(), player->node()->pos());
-        if (d < bestD) {
-            bestD = d;
-            best = ai;
-        }
-    }
-    return best;
-}
-
-// The shooting mission as a player plays it: the nearest person is turned to on screen and tapped until he
-// is the target, the FIRE button pressed in short bursts, the stick walking up to him while he is far.
-struct Shooter {
-    ScenarioPilot& p;
-    eng::Ref<AIController> target;
-    int tick = 0;
-    int tapsAt = -100;
-
-    void operator()() {
-        PlayerController* player = PlayerController::instance.get();
-        GameUIController* hud = GameUIController::instance.get();
-        if (!player || !hud) return;
-        ++tick;
-        AIController* t = target.get();
-        if (!t || t->dieFlag || !t->healthCtl || t->healthCtl->isDead || !t->node()->isActive()) {
-            p.release(1);
-            p.releaseStick();
-            target = nearestPerson(60.f);
-            return;
-        }
-        const eng::vec3 body = t->node()->pos() + eng::vec3(0.f, 1.f, 0.f);
-        const float d = eng::distance(t->node()->pos(), player->node()->pos());
-        if (player->fireTarget.get() != t) {
-            p.release(1);
-            if (d > 14.f) {
-                p.stickToward(t->node()->pos());
-                return;
-            }
-            p.releaseStick();
-            if (tick - tapsAt >= 20) {
-                tapsAt = tick;
-                if (p.lookAt(body)) p.tapWorld(body);
-            }
-            return;
-        }
-        if (d > 18.f)
-            p.stickToward(t->node()->pos());
-        else
-            p.releaseStick();
-        eng::Node* fire = nodeOf(hud->player_ShotBtn);
-        const int phase = tick % 12;
-        if (phase == 0 && p.tappable(fire)) p.press(fire, 1, "FIRE");
-        if (phase == 6) p.release(1);
-    }
-};
-
-template <class E>
-std::string nameOf(E e) {
-    for (const auto& [v, n] : eng::EnumTraits<E>::names())
-        if (v == e) return n;
-    return std::to_string(static_cast<int>(e));
-}
-
-MenuSenceTutorialController* menuTutorial() {
-    const MenuSenceController* m = MenuSenceController::instance.get();
-    eng::Node* n = m ? m->menuTutorialController.get() : nullptr;
-    return n && n->isActive() ? n->find<MenuSenceTutorialController>() : nullptr;
-}
-
-std::string menuTutorialState() {
-    const MenuSenceTutorialController* t = menuTutorial();
-    return (t ? "menu tutorial " + std::string(nameOf(t->curState)) : std::string("no menu tutorial")) +
-           ", " + menuPage() + ", cash " + std::to_string(GlobalInf::cash);
-}
-
-// From the start menu: Play, the city at the shooting mission's start with the hearts unchanged, its box
-// and briefing, up to the end of the countdown.
-GunKillingModeControllor* enterTheShootingMission(ScenarioPilot& p) {
-    const int hearts0 = StoreDateController::GetHartCount();
-    tapWhenShown(p, "UIRoot/MenuRoot/StartMenu/startMenuObj/playBtn");
-    p.step(
-        "the city", 900, "free roam in Trivanes",
-        [&] {
-            return sceneName(p) == "Trivanes" && GameController::instance &&
-                   GameController::instance->curGameMode == GAMEMODE::NORMAL && PlayerController::instance;
-        },
-        {}, [&] { return "scene " + sceneName(p); });
-    p.step(
-        "the mission's exit", 300, "the player at (-119.5, 0, 41)",
-        [] {
-            return eng::distance(PlayerController::instance->node()->pos(), eng::vec3(-119.5f, 0.f, 41.f)) <
-                   0.5f;
-        },
-        {}, missionState);
-    check(StoreDateController::GetHartCount() == hearts0,
-          "the hearts unchanged by Play: " + std::to_string(StoreDateController::GetHartCount()));
-    GameUIController* hud = GameUIController::instance.get();
-    p.step(
-        "the task box", 300, "the shooting mission's box",
-        [&] { return hud->taskLabelUI && p.tappable(nodeOf(hud->taskLabelUI->okBtn)); }, {}, missionState);
-    p.tapSettled(nodeOf(hud->taskLabelUI->okBtn), "the box's OK");
-    p.step(
-        "the briefing", 300, "the briefing's OK",
-        [&] { return hud->taskCheckUI && p.tappable(nodeOf(hud->taskCheckUI->okBtn)); }, {}, missionState);
-    p.tapSettled(nodeOf(hud->taskCheckUI->okBtn), "the briefing's OK");
-    GunKillingModeControllor* gun = gunKilling();
-    check(gun, "the shooting mission");
-    p.step(
-        "the countdown", 600, "the shooting under way",
-        [&] { return GameController::instance->curGameMode == GAMEMODE::GUNKILLING && !gun->beforeGameFlag; },
-        {}, missionState);
-    return gun;
-}
-
 // Scenario B's second half, on a copy of its menu part's folder: Play into the city at the shooting
 // mission's start, its box and briefing, the mission played by targeting and shooting to its time-out, the
 // result page and the upgrade dialog into the menu, the menu's upgrade tutorial to START; a restart keeps it.
@@ -641,95 +600,121 @@ TEST(LoopScenario, TheShootingMissionToItsTimeOutThenTheMenuTutorialAndARestartK
     fs::copy(from, base, fs::copy_options::recursive);
     fs::remove(base / "pilot.log");
     const fs::path prefs = base / "data" / "prefs.db";
-    const int first = launch(base, 1, true, [&](ScenarioPilot& p) {
-        p.step(
-            "the menu", 900, "the start menu", [&] { return sceneName(p) == "MenuSence" && startMenu(p); },
-            {}, [&] { return "scene " + sceneName(p); });
-        const int cash0 = GlobalInf::cash, gold0 = GlobalInf::gold;
-        GunKillingModeControllor* gun = enterTheShootingMission(p);
-        GameUIController* hud = GameUIController::instance.get();
-        const std::pair<int, int> kits0{GlobalInf::healthKitNum, GlobalInf::toolKitNum};
-        Shooter shoot{p};
-        int cashBefore = 0, goldBefore = 0;
-        p.step(
-            "the time-out", 4800, "the result page",
-            [&] {
-                if (gun->resultPages() > 0) return true;
-                cashBefore = GlobalInf::cash;
-                goldBefore = GlobalInf::gold;
-                return false;
-            },
-            shoot, missionState);
-        p.release(1);
-        p.releaseStick();
-        TaskEndUIController* page = hud->taskEndUIControllor.get();
-        check(page && page->node()->isActive(), "the result page shown");
-        const int kills = gun->killNum;
-        p.log("kills " + std::to_string(kills) + ", score " + std::to_string(gun->lastResultScore()));
-        check(!gun->lastResultFail() && gun->lastResultScore() == kills && kills >= 8,
-              "a won run scored by its kills, at least 8: " + std::to_string(kills));
-        p.frames(240);
-        check(page->starNum >= 1, "a star at least");
-        const int goldWin = page->starNum >= 3 ? 5 : 2;
-        check(GlobalInf::gold - goldBefore == goldWin, "the first win's gold, +" + std::to_string(goldWin) +
-                                                           " got " +
-                                                           std::to_string(GlobalInf::gold - goldBefore));
-        check(GlobalInf::cash - cashBefore == 200,
-              "the first stars' 200 cash, got " + std::to_string(GlobalInf::cash - cashBefore));
-        check(StoreDateController::GetPrefInt("GUNKILLING_0_0", -1) == kills, "the best saved");
-        const bool health = page->kitFlag && page->healthToolKitFlag == 1;
-        const bool tool = page->kitFlag && page->healthToolKitFlag == 2;
-        std::ofstream(base / "mission") << kills << " " << page->starNum;
-        DialogUIController* dialog = hud->dialogUIController.get();
-        p.step(
-            "the upgrade dialog", 600, "the dialog's OK",
-            [&] { return dialog && p.tappable(nodeOf(dialog->okBtn)); }, {},
-            [&] {
-                eng::Node* ok = nodeOf(dialog->okBtn);
-                eng::Node* over = ok ? p.session().ui().hitTest(p.pixelOf(ok)) : nullptr;
-                return missionState() + ", guided state " + std::to_string(GlobalInf::gameState) +
-                       (GlobalInf::upgradeTutorialFlag ? ", upgrade due" : ", no upgrade due") +
-                       (dialog->node()->isActive() ? ", the dialog up" : ", no dialog") + ", over its OK " +
-                       (over ? over->path() : std::string("nothing"));
+    const int first = launch(
+        base, 1, true,
+        [&](ScenarioPilot& p) {
+            p.step(
+                "the menu", 900, "the start menu",
+                [&] { return sceneName(p) == "MenuSence" && startMenu(p); }, {},
+                [&] { return "scene " + sceneName(p); });
+            const int cash0 = GlobalInf::cash, gold0 = GlobalInf::gold;
+            GunKillingModeControllor* gun = enterTheShootingMission(p, [&] {
+                p.frames(30);  // the box's opening
+                milestone(p, 5, "task_box");
             });
-        p.tapSettled(nodeOf(dialog->okBtn), "the upgrade dialog's OK");
-        p.step(
-            "the menu tutorial", 1200, "the menu with its tutorial",
-            [&] { return sceneName(p) == "MenuSence" && menuTutorial(); }, {},
-            [&] { return "scene " + sceneName(p); });
-        const int cashMenu = GlobalInf::cash;
-        int tick = 0;
-        p.step(
-            "the menu tutorial done", 3000, "the city again", [&] { return sceneName(p) == "Trivanes"; },
-            [&] {
-                MenuSenceTutorialController* t = menuTutorial();
-                if (!t || !t->preBtn || tick++ % 40 != 0) return;
-                if (p.tappable(t->preBtn->node())) p.tap(t->preBtn->node(), nameOf(t->curState));
-            },
-            menuTutorialState);
-        check(GlobalInf::cash == cashMenu - 600,
-              "the second Pistol for 600, cash " + std::to_string(GlobalInf::cash));
-        check(!GlobalInf::upgradeTutorialFlag, "the upgrade tutorial's flag cleared at START");
-        p.step(
-            "the city after the menu", 900, "free roam",
-            [&] {
-                return GameController::instance &&
-                       GameController::instance->curGameMode == GAMEMODE::NORMAL &&
-                       PlayerController::instance;
-            },
-            {}, [&] { return "scene " + sceneName(p); });
-        p.frames(60);
-        const int pickUps = cashBefore - cash0;
-        check(GlobalInf::cash == cash0 + pickUps + 200 - 600,
-              "cash = before Play + the pick-ups " + std::to_string(pickUps) + " + 200 - 600, is " +
-                  std::to_string(GlobalInf::cash));
-        check(GlobalInf::gold == gold0 + goldWin, "gold + the win's, is " + std::to_string(GlobalInf::gold));
-        check(GlobalInf::healthKitNum == kits0.first + (health ? 1 : 0) &&
-                  GlobalInf::toolKitNum == kits0.second + (tool ? 1 : 0),
-              "the kits as the page showed");
-        check(StoreDateController::GetHandGunIndex() == 1, "the Revolver still equipped");
-        std::ofstream(base / "wallet") << GlobalInf::cash << " " << GlobalInf::gold;
-    });
+            GameUIController* hud = GameUIController::instance.get();
+            const std::pair<int, int> kits0{GlobalInf::healthKitNum, GlobalInf::toolKitNum};
+            Shooter shoot{p};
+            int cashBefore = 0, goldBefore = 0;
+            int frame = 0;
+            p.step(
+                "the time-out", 4800, "the result page",
+                [&] {
+                    if (gun->resultPages() > 0) return true;
+                    cashBefore = GlobalInf::cash;
+                    goldBefore = GlobalInf::gold;
+                    if (++frame == 300) pauseButtonDrawn(p, milestone(p, 6, "mission_hud"), "the mission");
+                    return false;
+                },
+                shoot, missionState);
+            p.release(1);
+            p.releaseStick();
+            TaskEndUIController* page = hud->taskEndUIControllor.get();
+            check(page && page->node()->isActive(), "the result page shown");
+            const int kills = gun->killNum;
+            p.log("kills " + std::to_string(kills) + ", score " + std::to_string(gun->lastResultScore()));
+            check(!gun->lastResultFail() && gun->lastResultScore() == kills && kills >= 8,
+                  "a won run scored by its kills, at least 8: " + std::to_string(kills));
+            // The shot once the earned stars and the verdict are up, before the upgrade dialog covers them.
+            p.step(
+                "the page's stars", 300, "the earned stars and the verdict",
+                [&] {
+                    for (int i = 0; i < page->starNum && i < static_cast<int>(page->stars.size()); ++i)
+                        if (!page->stars[i] || !page->stars[i]->isActive()) return false;
+                    return page->gameLabelPic && page->gameLabelPic->node()->isActive();
+                },
+                {}, missionState);
+            starsDrawn(p, milestone(p, 7, "result_page"), page);
+            p.frames(240);
+            check(page->starNum >= 1, "a star at least");
+            const int goldWin = page->starNum >= 3 ? 5 : 2;
+            check(GlobalInf::gold - goldBefore == goldWin, "the first win's gold, +" +
+                                                               std::to_string(goldWin) + " got " +
+                                                               std::to_string(GlobalInf::gold - goldBefore));
+            check(GlobalInf::cash - cashBefore == 200,
+                  "the first stars' 200 cash, got " + std::to_string(GlobalInf::cash - cashBefore));
+            check(StoreDateController::GetPrefInt("GUNKILLING_0_0", -1) == kills, "the best saved");
+            const bool health = page->kitFlag && page->healthToolKitFlag == 1;
+            const bool tool = page->kitFlag && page->healthToolKitFlag == 2;
+            std::ofstream(base / "mission") << kills << " " << page->starNum;
+            DialogUIController* dialog = hud->dialogUIController.get();
+            p.step(
+                "the upgrade dialog", 600, "the dialog's OK",
+                [&] { return dialog && p.tappable(nodeOf(dialog->okBtn)); }, {},
+                [&] {
+                    eng::Node* ok = nodeOf(dialog->okBtn);
+                    eng::Node* over = ok ? p.session().ui().hitTest(p.pixelOf(ok)) : nullptr;
+                    return missionState() + ", guided state " + std::to_string(GlobalInf::gameState) +
+                           (GlobalInf::upgradeTutorialFlag ? ", upgrade due" : ", no upgrade due") +
+                           (dialog->node()->isActive() ? ", the dialog up" : ", no dialog") +
+                           ", over its OK " + (over ? over->path() : std::string("nothing"));
+                });
+            p.tapSettled(nodeOf(dialog->okBtn), "the upgrade dialog's OK");
+            p.step(
+                "the menu tutorial", 1200, "the menu with its tutorial",
+                [&] { return sceneName(p) == "MenuSence" && menuTutorial(); }, {},
+                [&] { return "scene " + sceneName(p); });
+            p.step(
+                "the menu tutorial's first step", 600, "BUY with its finger",
+                [] { return menuTutorial() && menuTutorial()->curState == MENUTUTORIALSTATE::BUY; }, {},
+                menuTutorialState);
+            p.frames(30);
+            milestone(p, 8, "menu_tutorial");
+            const int cashMenu = GlobalInf::cash;
+            int tick = 0;
+            p.step(
+                "the menu tutorial done", 3000, "the city again", [&] { return sceneName(p) == "Trivanes"; },
+                [&] {
+                    MenuSenceTutorialController* t = menuTutorial();
+                    if (!t || !t->preBtn || tick++ % 40 != 0) return;
+                    if (p.tappable(t->preBtn->node())) p.tap(t->preBtn->node(), nameOf(t->curState));
+                },
+                menuTutorialState);
+            check(GlobalInf::cash == cashMenu - 600,
+                  "the second Pistol for 600, cash " + std::to_string(GlobalInf::cash));
+            check(!GlobalInf::upgradeTutorialFlag, "the upgrade tutorial's flag cleared at START");
+            p.step(
+                "the city after the menu", 900, "free roam",
+                [&] {
+                    return GameController::instance &&
+                           GameController::instance->curGameMode == GAMEMODE::NORMAL &&
+                           PlayerController::instance;
+                },
+                {}, [&] { return "scene " + sceneName(p); });
+            p.frames(60);
+            const int pickUps = cashBefore - cash0;
+            check(GlobalInf::cash == cash0 + pickUps + 200 - 600,
+                  "cash = before Play + the pick-ups " + std::to_string(pickUps) + " + 200 - 600, is " +
+                      std::to_string(GlobalInf::cash));
+            check(GlobalInf::gold == gold0 + goldWin,
+                  "gold + the win's, is " + std::to_string(GlobalInf::gold));
+            check(GlobalInf::healthKitNum == kits0.first + (health ? 1 : 0) &&
+                      GlobalInf::toolKitNum == kits0.second + (tool ? 1 : 0),
+                  "the kits as the page showed");
+            check(StoreDateController::GetHandGunIndex() == 1, "the Revolver still equipped");
+            std::ofstream(base / "wallet") << GlobalInf::cash << " " << GlobalInf::gold;
+        },
+        true);
     ASSERT_EQ(first, 0) << "the mission launch; folder left in " << base;
     int kills = -1, stars = -1;
     std::ifstream(base / "mission") >> kills >> stars;
@@ -853,6 +838,36 @@ TEST(LoopScenario, TwoRunsWithOneSeedAgreeAndAKillInTheMissionLosesNothingSaved)
               "the Revolver kept and equipped");
     });
     EXPECT_EQ(again, 0) << "the launch after the kill; folder left in " << one;
+}
+
+// The soak (label soak, outside the suite): loops from the menu through the mission and its result back to
+// the menu for LOOP_SOAK_MINUTES (60) in one process under the sanitizers; no crash, no leak at its end, no
+// pose that is not a number after any frame, no error line.
+TEST(LoopSoak, MenuCityMissionResultMenuForAnHour) {
+    const fs::path from = loopDir("scenario-b2");
+    ASSERT_TRUE(fs::exists(from / "wallet")) << "scenario B's second half leaves its folder first";
+    const fs::path base = loopDir("soak");
+    fs::remove_all(base);
+    fs::copy(from, base, fs::copy_options::recursive);
+    fs::remove(base / "pilot.log");
+    const char* env = std::getenv("LOOP_SOAK_MINUTES");
+    const double minutes = env ? std::atof(env) : 60.0;
+    leakCheckAtClose = true;
+    const int code = launch(base, 7, false, [&](ScenarioPilot& p) {
+        p.watchEveryFrame(posesAreNumbers);
+        p.step(
+            "the menu", 900, "the start menu", [&] { return sceneName(p) == "MenuSence" && startMenu(p); },
+            {}, [&] { return "scene " + sceneName(p); });
+        const auto start = std::chrono::steady_clock::now();
+        int n = 0;
+        while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
+               minutes * 60.0)
+            oneLoop(p, ++n);
+        p.log("soak: " + std::to_string(n) + " loops, " + std::to_string(p.frameCount()) + " frames");
+        std::printf("soak: %d loops in %.0f minutes\n", n, minutes);
+    });
+    leakCheckAtClose = false;
+    EXPECT_EQ(code, 0) << "the soak; its pilot log is in " << base;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -11,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/ui/TapListener.h"
 #include "engine/ui/Ui.h"
@@ -21,6 +23,7 @@
 #include "game/gameui/MyVexuJoyStick.h"
 #include "game/player/PlayerController.h"
 #include "programs/GameSession.h"
+#include "tests/pilot/ShotBackend.h"
 
 namespace city::test {
 
@@ -40,6 +43,8 @@ struct ScenarioPilot::State {
     bool stickDown = false;
     eng::vec2 stickCentre{0.f};
     std::map<int, eng::vec2> held;  ///< fingers on buttons, where they went down
+    ShotBackend* shots = nullptr;   ///< owned by the session's renderer
+    std::function<void()> watch;
 };
 
 ScenarioPilot::ScenarioPilot() : s_(std::make_unique<State>()) {}
@@ -61,6 +66,15 @@ void ScenarioPilot::open(const Launch& l) {
     GameSession::Extras x;
     State* st = s_.get();
     x.wallClock = [st] { return st->launch.clockStart + st->frames / 60; };
+    s_->shots = nullptr;
+    if (l.shots)
+        x.backend = [st, w = o.screenW, h = o.screenH](std::string& error) -> std::unique_ptr<eng::Backend> {
+            auto gl = eng::makeGlBackend(w, h, true, "pilot", error);
+            if (!gl) return nullptr;
+            auto b = std::make_unique<ShotBackend>(std::move(gl));
+            st->shots = b.get();
+            return b;
+        };
     eng::Log::setEcho(true);
     s_->errorsAtOpen = eng::Log::errorCount();
     if (s_->session.open(o, eng::InputFeed{}, x) != 0)
@@ -90,6 +104,15 @@ int64_t ScenarioPilot::clock() const {
 void ScenarioPilot::frame() {
     s_->session.engine().runFrame(s_->session.frameTime());
     ++s_->frames;
+    if (s_->watch) s_->watch();
+}
+
+void ScenarioPilot::watchEveryFrame(std::function<void()> check) {
+    s_->watch = std::move(check);
+}
+
+int64_t ScenarioPilot::frameCount() const {
+    return s_->frames;
 }
 
 void ScenarioPilot::frames(int n) {
@@ -278,6 +301,20 @@ void ScenarioPilot::tapWorld(eng::vec3 p) {
     log("tap world at (" + std::to_string(static_cast<int>(px.x)) + ", " +
         std::to_string(static_cast<int>(px.y)) + ") on " + (over ? over->path() : std::string("nothing")));
     tapAt(eng::vec2(px.x, px.y));
+}
+
+eng::Image ScenarioPilot::shot(const std::string& path) {
+    if (!s_->shots) throw PilotFailure("shot " + path + ": the launch draws no frames");
+    s_->shots->arm(true);
+    frame();
+    s_->shots->arm(false);
+    eng::Image img = s_->session.renderer().capture();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string error;
+    if (img.empty() || !img.writePng(path, error)) throw PilotFailure("shot " + path + ": " + error);
+    log("shot " + std::filesystem::path(path).filename().string());
+    return img;
 }
 
 void ScenarioPilot::log(const std::string& line) {

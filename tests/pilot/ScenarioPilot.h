@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/math/Types.h"
+#include "engine/render/Image.h"
 
 namespace eng {
 class Node;
@@ -40,6 +41,8 @@ class ScenarioPilot {
         int64_t clockStart = 1'900'000'000;
         /// Where the pilot's own lines go (appended); empty: nowhere.
         std::string logPath;
+        /// Opens an offscreen GL context so that shot() can capture frames (the others are not drawn).
+        bool shots = false;
     };
 
     ScenarioPilot();
@@ -56,8 +59,12 @@ class ScenarioPilot {
     int64_t clock() const;
 
     // --- time ----------------------------------------------------------------------------------
-    /// One frame, with the per-frame action of the step under way.
+    /// One frame, with the per-frame action of the step under way, then the watch (when set).
     void frame();
+    /// A check run after every frame from now on (it throws to fail the run); empty: none.
+    void watchEveryFrame(std::function<void()> check);
+    /// Frames run since the launch opened.
+    int64_t frameCount() const;
     void frames(int n);
     /// Runs frames until done() holds, at most budget; each frame calls act() first when given. Throws a
     /// PilotFailure "<step>: frame F: still waiting for <awaited> (<state()>)" when the budget runs out.
@@ -99,6 +106,10 @@ class ScenarioPilot {
     bool lookAt(eng::vec3 p);
     /// A tap on a world point's screen position (an NPC's body to target him).
     void tapWorld(eng::vec3 p);
+
+    /// Draws the next frame offscreen (launched with shots), writes it as a PNG at path (its folder made)
+    /// and returns it; throws when the launch has no shots or the file cannot be written.
+    eng::Image shot(const std::string& path);
 
     /// Appends a line to the pilot's log (stamped with the frame).
     void log(const std::string& line);
