@@ -67,8 +67,8 @@ void BM_WholeLoop(benchmark::State& state) {
         }
         pilot.close();
     } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        fs::remove_all(dir);
+        // The folder and its pilot log stay for a look.
+        state.SkipWithError((std::string(e.what()) + " (see " + dir.string() + ")").c_str());
         return;
     }
     fs::remove_all(dir);

@@ -15,6 +15,7 @@
 #include "game/city/NPCPoolController.h"
 #include "game/foundation/GlobalInf.h"
 #include "game/foundation/StoreDateController.h"
+#include "game/gameui/BuyKitPageController.h"
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameUIController.h"
 #include "game/gameui/PauseUIControllor.h"
@@ -86,6 +87,10 @@ std::string missionState() {
     if (const NPCPoolController* pool = NPCPoolController::instance.get())
         s += ", persons out " + std::to_string(pool->enableAIList.size());
     if (const GameUIController* hud = GameUIController::instance.get()) {
+        s += ", time scale " + std::to_string(hud->engine().time().scale());
+        if (hud->healthKitTutorialFlag || hud->toolKitTutorialFlag) s += ", a kit tutorial up";
+        if (hud->buyKitPage && hud->buyKitPage->node()->isActive()) s += ", the kit page up";
+        if (hud->dialogUIController && hud->dialogUIController->node()->isActive()) s += ", a dialog up";
         s += ", HUD mode " + std::to_string(static_cast<int>(hud->gameMode));
         if (hud->taskLabelUI && hud->taskLabelUI->node()->isActive()) s += ", the box up";
         if (hud->taskCheckUI && hud->taskCheckUI->node()->isActive()) s += ", the briefing up";
@@ -120,6 +125,21 @@ void Shooter::operator()() {
     GameUIController* hud = GameUIController::instance.get();
     if (!player || !hud) return;
     ++tick;
+    // A collectable picked up on the way opens its dialog over a frozen game: its OK closes it.
+    if (DialogUIController* d = hud->dialogUIController.get(); d && d->node()->isActive()) {
+        p.release(1);
+        p.releaseStick();
+        if (tick % 20 == 0 && p.tappable(nodeOf(d->okBtn))) p.tap(nodeOf(d->okBtn), "the dialog's OK");
+        return;
+    }
+    // A low hit opens the kit's tutorial over a frozen game: its kit button, as a player does.
+    if (hud->healthKitTutorialFlag || hud->toolKitTutorialFlag) {
+        p.release(1);
+        p.releaseStick();
+        eng::Node* kit = nodeOf(hud->healthKitTutorialFlag ? hud->addHealthBtn : hud->addToolKitBtn);
+        if (tick % 20 == 0 && p.tappable(kit)) p.tap(kit, "the kit button");
+        return;
+    }
     AIController* t = target.get();
     if (!t || t->dieFlag || !t->healthCtl || t->healthCtl->isDead || !t->node()->isActive()) {
         p.release(1);
