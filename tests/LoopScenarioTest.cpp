@@ -38,6 +38,7 @@
 #include "game/city/NPCPoolController.h"
 #include "game/city/PoliceLevelCtl.h"
 #include "game/foundation/GlobalInf.h"
+#include "game/foundation/Platform.h"
 #include "game/foundation/StoreDateController.h"
 #include "game/gameui/DialogUIController.h"
 #include "game/gameui/GameUIController.h"
@@ -540,6 +541,7 @@ TEST(LoopScenario, ALaterLaunchBuysCashAndTheRevolverAndARestartKeepsThem) {
                 [&] { return "cash " + std::to_string(GlobalInf::cash); });
             p.frames(120);
             check(GlobalInf::cash == cash0 + 5000, "credited once, cash " + std::to_string(GlobalInf::cash));
+            check(!Platform::getAdFree(), "advertising still on after a cash pack");
             tapWhenShown(p, std::string(kCashPage) + "/backBtn");
             p.step(
                 "the cash page closed", 300, "menu page MAINPAGE, history 0",
@@ -585,6 +587,7 @@ TEST(LoopScenario, ALaterLaunchBuysCashAndTheRevolverAndARestartKeepsThem) {
               "the wallet kept: cash " + std::to_string(GlobalInf::cash) + " of " + std::to_string(cash));
         check(StoreDateController::GetHandGunNum(1) == 1 && StoreDateController::GetHandGunIndex() == 1,
               "the Revolver kept and equipped");
+        check(!Platform::getAdFree(), "advertising still on after the restart");
     });
     EXPECT_EQ(second, 0) << "the restart; folder left in " << base;
 }
