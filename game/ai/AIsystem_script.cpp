@@ -274,7 +274,9 @@ bool AIsystem_script::ClearsCrossingPast(const AIsystem_script& other) const {
 }
 
 bool AIsystem_script::MustYieldTo(const AIsystem_script& other) const {
-    if (!InsideCrossing() || !other.InsideCrossing() || !other.moveFlag) return false;
+    // A car taken back into the pool keeps its targets: it no longer counts.
+    if (!InsideCrossing() || !other.InsideCrossing() || !other.moveFlag || !other.node()->isActive())
+        return false;
     if (const auto* police = dynamic_cast<const PoliceCar*>(&other); police && police->chasingFlag)
         return false;
     if (!SameCrossing(PrevTarget, other.PrevTarget)) return false;

@@ -275,6 +275,19 @@ TEST_F(CrossingTrafficTest, TheFirstCarInDrivesOnPastALaterOneThatWaitsForIt) {
         << "the later car never left the crossing";
 }
 
+TEST_F(CrossingTrafficTest, ACarWaitingForOneTakenBackIntoThePoolDrivesOn) {
+    ThreeWay x = threeWay();
+    AIsystem_script* turning =
+        driving({-1.2f, 0.f, 3.5f}, {0.5f, 0.f, -0.866f}, pt(x.east, 0), pt(x.north, 0), 1);
+    AIsystem_script* across = driving({3.4f, 0.f, 1.75f}, {-1.f, 0.f, 0.f}, pt(x.west, 0), pt(x.east, 0), 2);
+    across->SendRay();
+    ASSERT_TRUE(across->obstacleFlag);
+    turning->node()->setActiveTree(false);
+    frame();
+    across->SendRay();
+    EXPECT_FALSE(across->obstacleFlag);
+}
+
 TEST_F(CrossingTrafficTest, InsideACrossingACarStillStopsForWhatIsInItsWay) {
     ThreeWay x = threeWay();
     struct Row {
