@@ -40,12 +40,12 @@ constexpr int kSampleFrames = 15;  // 0.5 s
 
 // The player's stands: on a sidewalk, 9 beside the middle of a first-district street (away from its crossings
 // and start labels), read from the baked city: (-100, 41) by MW, (0, -41) by RB2, (100, 41) by ME and
-// (0, 141) by RT2. side is along the road's right axis.
+// (0, 141) by RT2. side is along the road's right axis (the baked right of a road running +x is +z).
 struct Stand {
     int road;
     float side;
 };
-constexpr Stand kStands[] = {{14, 1.f}, {1, -1.f}, {16, 1.f}, {4, 1.f}};
+constexpr Stand kStands[] = {{14, -1.f}, {1, 1.f}, {16, -1.f}, {4, -1.f}};
 
 eng::vec3 StandAt(const Stand& s) {
     const roadInfoListNew* list = roadInfoListNew::instance.get();
